@@ -1,0 +1,129 @@
+#include "base/dialogos.h"
+
+#include <cstdio>
+
+namespace {
+
+// Used when no screen is up (tools, early start-up): prints and declines.
+class DialogosConsole : public ServicoDialogos {
+public:
+    bool Confirma(const QString& mensagem, const QString& titulo, int) override
+    {
+        imprime(titulo.isEmpty() ? QStringLiteral("Mensagem") : titulo, mensagem);
+        return false;
+    }
+    void Aguarde(const QString&, const QString&) override {}
+    void Mensagem(const QString& texto) override { imprime(QString(), texto); }
+    bool Pergunta(const QString& texto) override
+    {
+        imprime(QStringLiteral("Confirmação"), texto);
+        return false;
+    }
+    QString Caixa_Mensagem(const QString& titulo, const QString& texto, int, int botoes) override
+    {
+        imprime(titulo, texto);
+        switch (botoes) {
+        case 1: case 5: return QStringLiteral("CANCELAR");
+        case 2: return QStringLiteral("ANULAR");
+        case 3: case 4: return QStringLiteral("NAO");
+        default: return QStringLiteral("OK");
+        }
+    }
+    std::optional<QString> Pede_Texto(const PedidoTexto& pedido) override
+    {
+        imprime(pedido.titulo, pedido.rotulo);
+        return std::nullopt;
+    }
+
+private:
+    static void imprime(const QString& titulo, const QString& texto)
+    {
+        std::fprintf(stderr, "[%s] %s\n", titulo.toUtf8().constData(), texto.toUtf8().constData());
+    }
+};
+
+DialogosConsole g_console;
+ServicoDialogos* g_servico = &g_console;
+
+}  // namespace
+
+ServicoDialogos& Dialogos() { return *g_servico; }
+void Instala_Dialogos(ServicoDialogos* servico) { g_servico = servico ? servico : &g_console; }
+
+bool Botoes_Tem_Confirma(int botoes)
+{
+    for (const QChar c : QString::number(botoes))
+        if (c == QLatin1Char('1'))
+            return true;
+    return false;
+}
+
+QStringList DialogosRoteirizados::textos() const
+{
+    QStringList r;
+    for (const auto& m : mostrados_)
+        r << m.texto;
+    return r;
+}
+
+std::optional<DialogosRoteirizados::Resposta> DialogosRoteirizados::proxima()
+{
+    if (respostas_.empty()) {
+        ++semResposta_;
+        return std::nullopt;
+    }
+    Resposta r = std::move(respostas_.front());
+    respostas_.pop_front();
+    return r;
+}
+
+bool DialogosRoteirizados::Confirma(const QString& mensagem, const QString& titulo, int botoes)
+{
+    mostrados_.push_back({QStringLiteral("Confirma"), titulo.isEmpty() ? QStringLiteral("Mensagem") : titulo,
+                          mensagem, botoes});
+    if (!Botoes_Tem_Confirma(botoes))
+        return false;
+    const auto r = proxima();
+    return r && std::holds_alternative<bool>(*r) && std::get<bool>(*r);
+}
+
+void DialogosRoteirizados::Aguarde(const QString& modo, const QString& texto)
+{
+    const bool criar = modo.toUpper() == QLatin1String("CRIAR");
+    mostrados_.push_back({QStringLiteral("Aguarde"), modo, texto, 0});
+    aguardeAberto_ = criar;
+}
+
+void DialogosRoteirizados::Mensagem(const QString& texto)
+{
+    mostrados_.push_back({QStringLiteral("Mensagem"), QString(), texto, 0});
+}
+
+bool DialogosRoteirizados::Pergunta(const QString& texto)
+{
+    mostrados_.push_back({QStringLiteral("Pergunta"), QStringLiteral("Confirmação"), texto, 0});
+    const auto r = proxima();
+    return r && std::holds_alternative<bool>(*r) && std::get<bool>(*r);
+}
+
+QString DialogosRoteirizados::Caixa_Mensagem(const QString& titulo, const QString& texto, int, int botoes)
+{
+    mostrados_.push_back({QStringLiteral("Caixa_Mensagem"), titulo, texto, botoes});
+    if (botoes == 0)
+        return QStringLiteral("OK");
+    const auto r = proxima();
+    if (r && std::holds_alternative<std::optional<QString>>(*r) && std::get<std::optional<QString>>(*r))
+        return *std::get<std::optional<QString>>(*r);
+    if (r && std::holds_alternative<bool>(*r))
+        return std::get<bool>(*r) ? QStringLiteral("SIM") : QStringLiteral("NAO");
+    return (botoes == 1 || botoes == 5) ? QStringLiteral("CANCELAR") : QStringLiteral("NAO");
+}
+
+std::optional<QString> DialogosRoteirizados::Pede_Texto(const PedidoTexto& pedido)
+{
+    mostrados_.push_back({QStringLiteral("Pede_Texto"), pedido.titulo, pedido.rotulo, 0});
+    const auto r = proxima();
+    if (r && std::holds_alternative<std::optional<QString>>(*r))
+        return std::get<std::optional<QString>>(*r);
+    return std::nullopt;
+}
