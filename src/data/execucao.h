@@ -1,0 +1,25 @@
+#pragma once
+// What every data module does with a statement: assemble its lines into a
+// query, run it, and commit or roll back its transaction.
+#include "data/consulta.h"
+
+// The message shown when a commit fails and the work is rolled back.
+extern const char* const MENSAGEM_COMMIT_FALHOU;
+
+// Replaces the query's text with `linhas` and opens it; true when a row came back.
+bool Abre_Select(fb::Consulta& q, const QStringList& linhas);
+
+// Replaces the query's text with `linhas`, prepares and executes it (no commit).
+void Executa_Comando(fb::Consulta& q, const QStringList& linhas);
+
+// Commit-retaining of a module's transaction. On any error it rolls back
+// (retaining), shows MENSAGEM_COMMIT_FALHOU and returns false: the work is
+// gone, and the caller must treat the operation as not done.
+[[nodiscard]] bool Commit_Retendo(fb::Transacao& t);
+
+// Rollback-retaining that never throws (an error leaves nothing to undo).
+void Rollback_Retendo(fb::Transacao& t) noexcept;
+
+// Runs a "select gen_id(…) codigo …" and returns the number. A select that
+// returns no row (an empty generator table) is an error, not 0.
+qint64 Numero_Do_Gerador(fb::Consulta& q, const QStringList& linhas, const QString& gerador);

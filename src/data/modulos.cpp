@@ -1,0 +1,5 @@
+#include "data/modulos.h"
+
+TdtmPDV* dtmPDV = nullptr;
+TdtmMerkal* dtmMerkal = nullptr;
+TdtmReceber* dtmReceber = nullptr;

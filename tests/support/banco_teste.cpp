@@ -1,0 +1,44 @@
+#include "support/banco_teste.h"
+
+#include "data/script_sql.h"
+
+#include <QFile>
+#include <stdexcept>
+
+PastaTeste::PastaTeste()
+{
+    if (!dir_.isValid())
+        throw std::runtime_error("cannot create a temporary folder");
+    // The server runs as user firebird and must create files here too.
+    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                           QFileDevice::ReadOther | QFileDevice::WriteOther |
+                                           QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                           QFileDevice::WriteGroup | QFileDevice::ExeGroup);
+}
+
+QString PastaTeste::caminho(const QString& nome) const { return dir_.filePath(nome); }
+
+QString Texto_Fixture(const QString& nome)
+{
+    QFile f(QStringLiteral(MERKAL_FIXTURES_DIR "/") + nome);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("missing fixture " + nome.toStdString());
+    return QString::fromUtf8(f.readAll());
+}
+
+QString Cria_Banco_Fixture(const QString& conexao, const QStringList& fixtures)
+{
+    fb::Banco banco;
+    banco.setNome(conexao);
+    banco.cria();
+    {
+        fb::Transacao t(banco);
+        for (const QString& f : fixtures)
+            Executa_Script(t, Texto_Fixture(f));
+        t.commit();
+    }
+    banco.desconecta();
+    return conexao;
+}
+
+QString Servidor_Teste() { return qEnvironmentVariable("MERKAL_TESTE_SERVIDOR"); }

@@ -1,0 +1,28 @@
+#pragma once
+// Fresh Firebird databases for tests, made from the DDL fixtures.
+#include "data/firebird.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A temporary folder that the Firebird server (user firebird) may also write.
+class PastaTeste {
+public:
+    PastaTeste();
+    QString caminho(const QString& nome) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The text of a fixture file of tests/fixtures.
+QString Texto_Fixture(const QString& nome);
+
+// Creates the database `conexao` (a local path, or "127.0.0.1:/path") and runs
+// the fixture scripts in it. Returns the connection string.
+QString Cria_Banco_Fixture(const QString& conexao, const QStringList& fixtures);
+
+// "127.0.0.1" when the test script started or found a Firebird server
+// (MERKAL_TESTE_SERVIDOR), else empty: tests that need it skip.
+QString Servidor_Teste();
