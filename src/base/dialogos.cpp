@@ -66,25 +66,31 @@ QStringList DialogosRoteirizados::textos() const
     return r;
 }
 
-std::optional<DialogosRoteirizados::Resposta> DialogosRoteirizados::proxima()
+bool DialogosRoteirizados::proxima(Resposta& resposta)
 {
     if (respostas_.empty()) {
         ++semResposta_;
-        return std::nullopt;
+        return false;
     }
-    Resposta r = std::move(respostas_.front());
+    resposta = std::move(respostas_.front());
     respostas_.pop_front();
-    return r;
+    return true;
+}
+
+bool DialogosRoteirizados::respostaSim()
+{
+    Resposta r;
+    if (!proxima(r))
+        return false;
+    const bool* sim = std::get_if<bool>(&r);
+    return sim && *sim;
 }
 
 bool DialogosRoteirizados::Confirma(const QString& mensagem, const QString& titulo, int botoes)
 {
     mostrados_.push_back({QStringLiteral("Confirma"), titulo.isEmpty() ? QStringLiteral("Mensagem") : titulo,
                           mensagem, botoes});
-    if (!Botoes_Tem_Confirma(botoes))
-        return false;
-    const auto r = proxima();
-    return r && std::holds_alternative<bool>(*r) && std::get<bool>(*r);
+    return Botoes_Tem_Confirma(botoes) && respostaSim();
 }
 
 void DialogosRoteirizados::Aguarde(const QString& modo, const QString& texto)
@@ -102,8 +108,7 @@ void DialogosRoteirizados::Mensagem(const QString& texto)
 bool DialogosRoteirizados::Pergunta(const QString& texto)
 {
     mostrados_.push_back({QStringLiteral("Pergunta"), QStringLiteral("Confirmação"), texto, 0});
-    const auto r = proxima();
-    return r && std::holds_alternative<bool>(*r) && std::get<bool>(*r);
+    return respostaSim();
 }
 
 QString DialogosRoteirizados::Caixa_Mensagem(const QString& titulo, const QString& texto, int, int botoes)
@@ -111,19 +116,22 @@ QString DialogosRoteirizados::Caixa_Mensagem(const QString& titulo, const QStrin
     mostrados_.push_back({QStringLiteral("Caixa_Mensagem"), titulo, texto, botoes});
     if (botoes == 0)
         return QStringLiteral("OK");
-    const auto r = proxima();
-    if (r && std::holds_alternative<std::optional<QString>>(*r) && std::get<std::optional<QString>>(*r))
-        return *std::get<std::optional<QString>>(*r);
-    if (r && std::holds_alternative<bool>(*r))
-        return std::get<bool>(*r) ? QStringLiteral("SIM") : QStringLiteral("NAO");
+    Resposta r;
+    if (proxima(r)) {
+        if (const auto* texto = std::get_if<std::optional<QString>>(&r); texto && *texto)
+            return **texto;
+        if (const bool* sim = std::get_if<bool>(&r))
+            return *sim ? QStringLiteral("SIM") : QStringLiteral("NAO");
+    }
     return (botoes == 1 || botoes == 5) ? QStringLiteral("CANCELAR") : QStringLiteral("NAO");
 }
 
 std::optional<QString> DialogosRoteirizados::Pede_Texto(const PedidoTexto& pedido)
 {
     mostrados_.push_back({QStringLiteral("Pede_Texto"), pedido.titulo, pedido.rotulo, 0});
-    const auto r = proxima();
-    if (r && std::holds_alternative<std::optional<QString>>(*r))
-        return std::get<std::optional<QString>>(*r);
+    Resposta r;
+    if (proxima(r))
+        if (const auto* texto = std::get_if<std::optional<QString>>(&r))
+            return *texto;
     return std::nullopt;
 }

@@ -96,7 +96,8 @@ public:
     bool aguardeAberto() const { return aguardeAberto_; }
 
 private:
-    std::optional<Resposta> proxima();
+    bool proxima(Resposta& resposta);
+    bool respostaSim();
     std::vector<Mostrado> mostrados_;
     std::deque<Resposta> respostas_;
     int semResposta_ = 0;

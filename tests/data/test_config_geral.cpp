@@ -64,8 +64,9 @@ TEST_F(ConfigGeralTest, RoundTripPerTypeLetter)
         const QString chave = QStringLiteral("teste_%1_%2").arg(c.tipo).arg(n++);
         Grava_Valor_Referencia(*pdv, chave, c.tipo, c.escrito);
         EXPECT_EQ(Busca_Valor_Referencia(*pdv, chave.toLower(), QString(c.tipo).toLower()), c.lido) << chave.toStdString();
-        if (c.gravado)
+        if (c.gravado) {
             EXPECT_EQ(coluna(chave.toUpper(), c.coluna), c.gravado) << chave.toStdString();
+        }
         // A second write updates the same row.
         Grava_Valor_Referencia(*pdv, chave, c.tipo, c.escrito);
         EXPECT_EQ(coluna(chave.toUpper(), "count(*)"), "1");
