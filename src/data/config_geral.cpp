@@ -53,7 +53,7 @@ std::pair<QString, QString> Coluna_E_Valor(const QString& tipo, const QVariant& 
         return {QStringLiteral("Campo_Memo"), valor.toString()};
     if (tipo == QLatin1String("D")) {
         const QDate d = valor.typeId() == QMetaType::QDateTime ? valor.toDateTime().date() : valor.toDate();
-        return {QStringLiteral("Campo_Date"), Formata_Data(QStringLiteral("MM/DD/AAAA"), QDateTime(d, QTime(0, 0)))};
+        return {QStringLiteral("Campo_Date"), Formata_Data(QStringLiteral("MM/DD/AAAA"), d)};
     }
     if (tipo == QLatin1String("I"))
         return {QStringLiteral("Campo_integer"), QString::number(valor.toLongLong())};

@@ -227,12 +227,11 @@ bool TdtmMerkal::LancaCaixaGeral(const QString& conta, const QString& historico,
     qryselectCx.fecha();
 
     const qint64 movimento = BuscaGerador_CX(QStringLiteral("GEN_NRO_MOVCAIXA"));
-    const QDateTime quando(data, QTime(0, 0));
     INSERTFILE_CX(QStringLiteral("Mov_Caixa"),
                   {QStringLiteral("NRO_MOV"), Inteiro_Sql(movimento),
                    QStringLiteral("CONTA"), contaLinha[0],
                    QStringLiteral("HISTORICO"), historico.mid(0, 40),
-                   QStringLiteral("DATA"), Formata_Data(QStringLiteral("MM/DD/AAAA"), quando),
+                   QStringLiteral("DATA"), Formata_Data(QStringLiteral("MM/DD/AAAA"), data),
                    QStringLiteral("VALOR"), Valor_Com_Ponto(valor),
                    QStringLiteral("TIPO"), contaLinha[1],
                    QStringLiteral("CONTA_DIN"), Inteiro_Zero(Inteiro_Sql(contaCaixa)),

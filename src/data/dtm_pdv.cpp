@@ -156,11 +156,7 @@ qint64 TdtmPDV::BuscaGerador(const QString& gerador)
 
 qint64 TdtmPDV::BuscaUltimo(const QString& tabela, const QString& campo)
 {
-    Abre_Select(qryprocesso, {QStringLiteral("Select max(%1) codigo from %2")
-                                  .arg(Exige_Identificador(campo), Exige_Identificador(tabela))});
-    const qint64 n = qryprocesso.campo(0).asInteger() + 1;
-    qryprocesso.fecha();
-    return n;
+    return Proximo_Numero(qryprocesso, tabela, campo);
 }
 
 bool TdtmPDV::dtmPdvCommit() { return Commit_Retendo(ibtPDV); }

@@ -90,11 +90,7 @@ qint64 TdtmReceber::BuscaGerador(const QString& gerador)
 
 qint64 TdtmReceber::BuscaUltimo(const QString& tabela, const QString& campo)
 {
-    Abre_Select(qryprocesso, {QStringLiteral("Select max(%1) codigo from %2")
-                                  .arg(Exige_Identificador(campo), Exige_Identificador(tabela))});
-    const qint64 n = qryprocesso.campo(0).asInteger() + 1;
-    qryprocesso.fecha();
-    return n;
+    return Proximo_Numero(qryprocesso, tabela, campo);
 }
 
 bool TdtmReceber::dtmReceberCommit() { return Commit_Retendo(ibtReceber); }
@@ -115,7 +111,7 @@ bool TdtmReceber::INSERTCONTA(const TituloReceber& t)
         return false;
 
     auto zero = [](qint64 n) { return Inteiro_Zero(Inteiro_Sql(n)); };
-    auto data = [](const QDate& d) { return Formata_Data(QStringLiteral("MM/DD/AAAA"), QDateTime(d, QTime(0, 0))); };
+    auto data = [](const QDate& d) { return Formata_Data(QStringLiteral("MM/DD/AAAA"), d); };
     const double jurosDia = Arredonda(t.taxaJurosDia * t.valorParcela / 100.0, 2);
     INSERTFILE(QStringLiteral("CONTASARECEBER"),
                {QStringLiteral("COD_CLI"), zero(t.cliente),

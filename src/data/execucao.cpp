@@ -1,6 +1,7 @@
 #include "data/execucao.h"
 
 #include "base/dialogos.h"
+#include "data/sql_texto.h"
 
 const char* const MENSAGEM_COMMIT_FALHOU = "Transação não efetuada, será revertida, favor tentar novamente.";
 
@@ -49,6 +50,15 @@ qint64 Numero_Do_Gerador(fb::Consulta& q, const QStringList& linhas, const QStri
             QStringLiteral("Gerador %1 sem número: a tabela \"gerador\" está vazia").arg(gerador));
     }
     const qint64 n = q.campo(0).asInteger();
+    q.fecha();
+    return n;
+}
+
+qint64 Proximo_Numero(fb::Consulta& q, const QString& tabela, const QString& campo)
+{
+    Abre_Select(q, {QStringLiteral("Select max(%1) codigo from %2")
+                        .arg(Exige_Identificador(campo), Exige_Identificador(tabela))});
+    const qint64 n = q.campo(0).asInteger() + 1;
     q.fecha();
     return n;
 }

@@ -20,6 +20,9 @@ void Executa_Comando(fb::Consulta& q, const QStringList& linhas);
 // Rollback-retaining that never throws (an error leaves nothing to undo).
 void Rollback_Retendo(fb::Transacao& t) noexcept;
 
+// «Select max(<field>) codigo from <table>» plus 1: 1 for an empty table.
+qint64 Proximo_Numero(fb::Consulta& q, const QString& tabela, const QString& campo);
+
 // Runs a "select gen_id(…) codigo …" and returns the number. A select that
 // returns no row (an empty generator table) is an error, not 0.
 qint64 Numero_Do_Gerador(fb::Consulta& q, const QStringList& linhas, const QString& gerador);
