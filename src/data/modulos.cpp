@@ -3,3 +3,4 @@
 TdtmPDV* dtmPDV = nullptr;
 TdtmMerkal* dtmMerkal = nullptr;
 TdtmReceber* dtmReceber = nullptr;
+TdtmNFE* dtmNFE = nullptr;

@@ -4,7 +4,9 @@
 class TdtmPDV;
 class TdtmMerkal;
 class TdtmReceber;
+class TdtmNFE;
 
 extern TdtmPDV* dtmPDV;
 extern TdtmMerkal* dtmMerkal;
 extern TdtmReceber* dtmReceber;
+extern TdtmNFE* dtmNFE;

@@ -1,6 +1,7 @@
 // The on-screen dialog service, driven by real key presses on the offscreen platform.
 #include "util/dialogos_qt.h"
 #include "util/tger_confirma.h"
+#include "aplicacao_qt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,19 +24,6 @@
 #include <functional>
 
 namespace {
-
-// One QApplication for the whole test program, made on first use.
-void garanteAplicacao()
-{
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nome[] = "test_util";
-    static char* argv[] = {nome, nullptr};
-    new QApplication(argc, argv);  // lives to the end of the process
-}
 
 // Runs `acao` on the modal dialog once it is up. Should the dialog still be
 // open afterwards, it is closed and the test fails instead of hanging.
