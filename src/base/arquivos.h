@@ -1,5 +1,5 @@
 #pragma once
-// File services of Part 8.4. Every path goes through Caminho_Local.
+// File services. Every path goes through Caminho_Local.
 #include <QString>
 
 // Copies a file keeping its modification time and permissions, so the copy's

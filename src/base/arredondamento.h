@@ -1,5 +1,5 @@
 #pragma once
-// The rounding rules of the program (spec Part 8.4, "Numbers"). Every rule
+// The rounding rules of the program for money and quantities. Every rule
 // multiplies step by step (by 10, n times) and divides once by 10^n at the
 // end, so a result is the double nearest to its decimal value: 0.135 rounded
 // to 2 places is exactly the literal 0.14. Negative values are rounded as

@@ -1,6 +1,5 @@
 #pragma once
-// Dates and times by explicit keys, never through the locale (spec Part 8.4,
-// "Dates and times").
+// Dates and times by explicit keys, never through the locale.
 #include <QDate>
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 // Brazilian taxpayer numbers (CPF, CNPJ) and postal codes (CEP): check
-// digits and masks (spec Part 8.4, "Taxpayer numbers and postal codes").
+// digits and masks.
 #include <QString>
 
 // Checks the modulus-11 check digits of the text's digits. `tipo` "F"

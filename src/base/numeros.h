@@ -1,5 +1,5 @@
 #pragma once
-// Numbers as text without the process locale (spec Part 8.4, "Numbers").
+// Numbers as text without the process locale.
 // SQL and files take a decimal point; the screen takes a decimal comma and
 // '.' thousands. Nothing here reads the C or Qt locale.
 #include <QString>

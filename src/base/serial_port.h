@@ -1,5 +1,5 @@
 #pragma once
-// TSerialPort: the serial channel of Part 8.4 (used by the scale reading of
+// TSerialPort: a serial channel (used by the scale reading of
 // the checkout) over POSIX termios.
 //
 // The port "COMn" (CommPort) is the device /dev/ttyS<n-1> unless DevicePath

@@ -1,5 +1,5 @@
 #pragma once
-// System services of Part 8.4.
+// System services: computer name, local address, waits, message boxes.
 #include <QString>
 
 // The computer's name: the host name up to its first '.', at most 15 characters.

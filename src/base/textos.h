@@ -1,5 +1,5 @@
 #pragma once
-// Text cutting, padding and filtering (spec Part 8.4, "Texts"). Texts are
+// Text cutting, padding and filtering. Texts are
 // QString; the accented letters are the Unicode code points equal to their
 // Latin-1 values. "Upper-cased" means QString::toUpper.
 #include <QChar>

@@ -194,10 +194,19 @@ TEST_F(AtualizacaoPdvTest, SettingsAndRowsOfTheDataSteps)
 TEST_F(AtualizacaoPdvTest, SecondRunExecutesNoStep)
 {
     ASSERT_TRUE(Executa_Passos_PDV(*pdv).sucesso());
+    const QStringList numeros = coluna("select nome_da_opcao || '=' || nro_mrg from menu_grid_rapido order by 1");
+    ASSERT_EQ(numeros.size(), 6);
+    pdv->UPDATEFILE("menu_grid_rapido_filtros", "script_doFiltro='lembrado'", "1=1");
+    ASSERT_TRUE(pdv->dtmPdvCommit());
+
     const ResultadoAtualizacao r = Executa_Passos_PDV(*pdv);
     EXPECT_TRUE(r.sucesso());
     EXPECT_EQ(r.executados, "");
     EXPECT_EQ(marcador(), 56);
+    // The grid metadata is seeded again, keeping the option numbers.
+    EXPECT_EQ(coluna("select nome_da_opcao || '=' || nro_mrg from menu_grid_rapido order by 1"), numeros);
+    EXPECT_EQ(coluna("select distinct cast(script_doFiltro as varchar(20)) from menu_grid_rapido_filtros"),
+              QStringList{"^GRAVADO^"});
 }
 
 TEST_F(AtualizacaoPdvTest, DatabaseAtMarker32RunsExactlyTheLaterSteps)
@@ -241,4 +250,16 @@ TEST_F(AtualizacaoPdvTest, MissingUpdatePiecesAreNamedByStep49)
     // Both libraries are installed with the program here: nothing is shown.
     for (const auto& m : dialogos.mostrados())
         EXPECT_FALSE(m.texto.startsWith("Será necessário")) << m.texto.toStdString();
+}
+
+TEST_F(AtualizacaoPdvTest, VersionThatCannotBeReadStopsInsteadOfStartingOver)
+{
+    pdv->dtmConectBanco(true);
+    Executa_Script(pdv->ibtPDV, "drop table Gerador; create table Gerador (outro integer);"
+                                "create generator Controla_Atualizacao_PDV; set generator Controla_Atualizacao_PDV to 56;");
+    const ResultadoAtualizacao r = Executa_Passos_PDV(*pdv);
+    EXPECT_FALSE(r.sucesso());
+    EXPECT_EQ(r.executados, "");
+    EXPECT_FALSE(r.mensagemErro.isEmpty());
+    EXPECT_TRUE(coluna("select 1 from rdb$relations where rdb$relation_name = 'CONFIG_GERAL'").isEmpty());
 }

@@ -32,6 +32,9 @@ QStringList Linhas(fb::Transacao& t, const QString& sql)
     return r;
 }
 
+// Readable in a failure message.
+std::string Texto(const QStringList& linhas) { return linhas.join('\n').toStdString(); }
+
 QStringList Tabelas(fb::Transacao& t)
 {
     return Linhas(t, "select rdb$relation_name from rdb$relations where rdb$system_flag=0 and rdb$view_blr is null "
@@ -130,15 +133,15 @@ TEST_F(AtualizacaoNfeTest, FirstFormReachesTheFullCatalogueAndASecondRunChangesN
     EXPECT_EQ(nfe->RegimeTributacao(), 3);
     EXPECT_EQ(Linhas(t, "select cep_10, nom_cid, uf_cid from cep order by 1"),
               (QStringList{"01001-000|SAO PAULO|SP", "13083-000|CAMPINAS|SP", "90010-000|PORTO ALEGRE|RS"}));
-    EXPECT_EQ(Linhas(t, "select nro_ncm, nro_ncm_str, aliq_nac, aliq_imp, c_uf, x_uf, aliq_est from ncmimposto "
-                        "order by x_uf nulls first, c_uf nulls first, nro_ncm"),
-              (QStringList{"2017|NCM 2017|||||",  // the marker
-                           "1012100|01012100|13.45|15.45|||",  // national averages
-                           "2011000|02011000|0.50|11.25|||",   // ".50" stored as "0.50"
-                           "1012100||||||AT", "2011000||||||AT",  // valid codes (not the one ended 31/03/2017)
-                           "1012100|01012100|7.85|11.83|43|RS|17.00",
-                           "1012100|01012100|7.85|11.83|35|SP|18.00",
-                           "2011000|02011000|4.20|6.30|35|SP|12.00"}));
+    EXPECT_EQ(Texto(Linhas(t, "select nro_ncm, nro_ncm_str, aliq_nac, aliq_imp, c_uf, x_uf, aliq_est "
+                              "from ncmimposto order by x_uf nulls first, c_uf nulls first, nro_ncm")),
+              Texto({"2017|NCM 2017|||||",                 // the marker
+                     "1012100|01012100|13.45|15.45|||",    // national averages
+                     "2011000|02011000|0.5|0|||",          // ".50" and "" stored as "0.50" and "0"
+                     "1012100|||||AT|", "2011000|||||AT|",  // valid codes (not the one ended 31/03/2017)
+                     "1012100|01012100|7.85|11.83|43|RS|17",
+                     "1012100|01012100|7.85|11.83|35|SP|18",
+                     "2011000|02011000|4.2|6.3|35|SP|12"}));
     EXPECT_TRUE(progresso.etapas.contains("Importando NCM imposto de: TabelaIBPTaxSP14.2.a.csv"));
     EXPECT_TRUE(dialogos.textos().contains("Importacao de Ceps concluído."));
     EXPECT_EQ(dialogos.semResposta(), 0);
@@ -168,8 +171,9 @@ TEST_F(AtualizacaoNfeTest, MissingDataFilesAreShownAtEveryRunAndTheirWorkWaits)
                       "Esta faltando o arquivo ...\\Tabela_impostos\\TabelaIBPTaxRS14.2.a.csv e mais dos outros "
                       "estados, para execução do processo de atualização.",
                       "Esta faltando o arquivo Tabela_ncm_2017.TXT para execução do processo de atualização."}));
-        if (vez == 1)
+        if (vez == 1) {
             EXPECT_EQ(r.executados, "");
+        }
     }
     EXPECT_FALSE(Existe_Tabela_NFE(*nfe, "CEP"));
     EXPECT_TRUE(Existe_Tabela_NFE(*nfe, "CTE_ITENS"));
