@@ -27,20 +27,6 @@ QString Caminho_Caixa_Geral(const QString& caminhoLoja)
     return caminhoLoja.left(doisPontos + 1) + QStringLiteral("caixaKzt.kzt");
 }
 
-namespace {
-bool Conecta(fb::Banco& banco, fb::Transacao& transacao) noexcept
-{
-    try {
-        banco.conecta();
-        transacao.inicia();
-        return true;
-    } catch (const std::exception&) {
-        banco.desconecta();
-        return false;
-    }
-}
-}  // namespace
-
 bool TdtmMerkal::dtmConectBanco(bool conectar, const QString& caminho)
 {
     if (!conectar) {
@@ -53,7 +39,7 @@ bool TdtmMerkal::dtmConectBanco(bool conectar, const QString& caminho)
         return true;
     if (!caminho.isEmpty())
         dtbMerkal.setNome(caminho);
-    return Conecta(dtbMerkal, ibtMerkal);
+    return Conecta_Banco(dtbMerkal, ibtMerkal);
 }
 
 bool TdtmMerkal::dtmConectBancoCx(bool conectar)
@@ -65,7 +51,7 @@ bool TdtmMerkal::dtmConectBancoCx(bool conectar)
     if (dtbCaixa.conectado())
         return true;
     dtbCaixa.setNome(caminhoCaixa_);
-    return !caminhoCaixa_.isEmpty() && Conecta(dtbCaixa, ibtCaixa);
+    return !caminhoCaixa_.isEmpty() && Conecta_Banco(dtbCaixa, ibtCaixa);
 }
 
 fb::Consulta* TdtmMerkal::slot(const QString& nome)

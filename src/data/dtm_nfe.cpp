@@ -35,18 +35,6 @@ TdtmNFE::~TdtmNFE()
 
 namespace {
 
-bool Conecta(fb::Banco& banco, fb::Transacao& transacao) noexcept
-{
-    try {
-        banco.conecta();
-        transacao.inicia();
-        return true;
-    } catch (const std::exception&) {
-        banco.desconecta();
-        return false;
-    }
-}
-
 bool E_Slot(const QString& nome, const char* esperado)
 {
     return nome.compare(QLatin1String(esperado), Qt::CaseInsensitive) == 0;
@@ -104,7 +92,7 @@ bool TdtmNFE::dtmConectBancoEmissor(bool conectar)
         dtbNfeEmissor.desconecta();
         return true;
     }
-    return dtbNfeEmissor.conectado() || Conecta(dtbNfeEmissor, ibtNfeEmissor);
+    return dtbNfeEmissor.conectado() || Conecta_Banco(dtbNfeEmissor, ibtNfeEmissor);
 }
 
 bool TdtmNFE::dtmConectBanco_Merkal(bool conectar, const QString& conexao)
@@ -120,7 +108,7 @@ bool TdtmNFE::dtmConectBanco_Merkal(bool conectar, const QString& conexao)
     if (dtbNFE_merkal.conectado())
         return true;
     dtbNFE_merkal.setNome(conexao);
-    return Conecta(dtbNFE_merkal, ibtNFE_merkal);
+    return Conecta_Banco(dtbNFE_merkal, ibtNFE_merkal);
 }
 
 std::vector<TdtmNFE::TabelaPorNome> TdtmNFE::tabelasPorNome()

@@ -19,14 +19,7 @@ bool TdtmReceber::dtmConectBanco(bool conectar, const QString& caminho)
         return true;
     if (!caminho.isEmpty())
         dtbReceber.setNome(caminho);
-    try {
-        dtbReceber.conecta();
-        ibtReceber.inicia();
-        return true;
-    } catch (const std::exception&) {
-        dtbReceber.desconecta();
-        return false;
-    }
+    return Conecta_Banco(dtbReceber, ibtReceber);
 }
 
 fb::Consulta* TdtmReceber::slot(const QString& nome)

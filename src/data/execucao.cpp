@@ -5,6 +5,18 @@
 
 const char* const MENSAGEM_COMMIT_FALHOU = "Transação não efetuada, será revertida, favor tentar novamente.";
 
+bool Conecta_Banco(fb::Banco& banco, fb::Transacao& transacao) noexcept
+{
+    try {
+        banco.conecta();
+        transacao.inicia();
+        return true;
+    } catch (const std::exception&) {
+        banco.desconecta();
+        return false;
+    }
+}
+
 bool Abre_Select(fb::Consulta& q, const QStringList& linhas)
 {
     q.fecha();

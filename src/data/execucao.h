@@ -6,6 +6,10 @@
 // The message shown when a commit fails and the work is rolled back.
 extern const char* const MENSAGEM_COMMIT_FALHOU;
 
+// Connects (when needed) and starts the transaction; false on any error, with
+// the connection closed again. For the modules whose connect answers false.
+bool Conecta_Banco(fb::Banco& banco, fb::Transacao& transacao) noexcept;
+
 // Replaces the query's text with `linhas` and opens it; true when a row came back.
 bool Abre_Select(fb::Consulta& q, const QStringList& linhas);
 

@@ -114,15 +114,7 @@ protected:
     }
     void TearDown() override { Instala_Dialogos(nullptr); }
 
-    QStringList coluna(const QString& sql)
-    {
-        fb::Consulta q(pdv->ibtPDV);
-        q.SQL = {sql};
-        QStringList r;
-        for (q.abre(); !q.eof(); q.proximo())
-            r << q.campo(0).asString().trimmed();
-        return r;
-    }
+    QStringList coluna(const QString& sql) { return Primeira_Coluna(pdv->ibtPDV, sql); }
     int marcador() { return BuscaUltimaAtualizacao(*pdv); }
 
     PastaTeste pasta;

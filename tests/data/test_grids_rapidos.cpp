@@ -64,16 +64,7 @@ protected:
         Instala_Dialogos(nullptr);
     }
     // The first column of every row, as text.
-    QStringList coluna(const QString& sql)
-    {
-        fb::Consulta q(pdv->ibtPDV);
-        q.SQL = {sql};
-        q.abre();
-        QStringList r;
-        for (; !q.eof(); q.proximo())
-            r << q.campo(0).asString();
-        return r;
-    }
+    QStringList coluna(const QString& sql) { return Primeira_Coluna(pdv->ibtPDV, sql); }
     QString valor(const QString& sql)
     {
         const QStringList r = coluna(sql);

@@ -1,5 +1,6 @@
 #include "support/banco_teste.h"
 
+#include "data/consulta.h"
 #include "data/script_sql.h"
 
 #include <QFile>
@@ -42,3 +43,13 @@ QString Cria_Banco_Fixture(const QString& conexao, const QStringList& fixtures)
 }
 
 QString Servidor_Teste() { return qEnvironmentVariable("MERKAL_TESTE_SERVIDOR"); }
+
+QStringList Primeira_Coluna(fb::Transacao& transacao, const QString& sql)
+{
+    fb::Consulta q(transacao);
+    q.SQL = {sql};
+    QStringList r;
+    for (q.abre(); !q.eof(); q.proximo())
+        r << q.campo(0).asString();
+    return r;
+}

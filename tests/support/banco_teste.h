@@ -23,6 +23,9 @@ QString Texto_Fixture(const QString& nome);
 // the fixture scripts in it. Returns the connection string.
 QString Cria_Banco_Fixture(const QString& conexao, const QStringList& fixtures);
 
+// The first column of every row of a select, as text.
+QStringList Primeira_Coluna(fb::Transacao& transacao, const QString& sql);
+
 // "127.0.0.1" when the test script started or found a Firebird server
 // (MERKAL_TESTE_SERVIDOR), else empty: tests that need it skip.
 QString Servidor_Teste();
