@@ -11,7 +11,7 @@
 namespace fb {
 
 struct Consulta::Coluna {
-    QString nome;  // upper-cased alias
+    QString nome;  // the alias as the statement wrote it
     unsigned tipo = 0;
     int escala = 0;
     unsigned charset = 0;
@@ -101,7 +101,7 @@ void Consulta::prepara()
         colunas_.resize(n);
         for (unsigned i = 0; i < n; ++i) {
             Coluna& c = colunas_[i];
-            c.nome = De_Cp1252(QByteArray(meta_->getAlias(st, i))).toUpper();
+            c.nome = De_Cp1252(QByteArray(meta_->getAlias(st, i)));
             c.tipo = meta_->getType(st, i) & ~1u;
             c.escala = meta_->getScale(st, i);
             c.charset = meta_->getCharSet(st, i);
@@ -208,6 +208,24 @@ int Consulta::totalLinhas()
 int Consulta::numeroCampos() const { return int(colunas_.size()); }
 
 QString Consulta::nomeCampo(int i) const { return colunas_.at(std::size_t(i)).nome; }
+
+bool Consulta::campoNumerico(int i) const
+{
+    switch (colunas_.at(std::size_t(i)).tipo) {
+    case SQL_SHORT: case SQL_LONG: case SQL_INT64: case SQL_FLOAT: case SQL_DOUBLE: case SQL_D_FLOAT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int Consulta::casasDecimais(int i) const
+{
+    const Coluna& c = colunas_.at(std::size_t(i));
+    if (c.tipo == SQL_FLOAT || c.tipo == SQL_DOUBLE || c.tipo == SQL_D_FLOAT)
+        return 2;
+    return c.escala < 0 ? -c.escala : 0;
+}
 
 bool Consulta::temCampo(const QString& nome) const
 {

@@ -67,6 +67,9 @@ public:
 
     int numeroCampos() const;
     QString nomeCampo(int i) const;
+    // A number column (integer or decimal) and its decimal places.
+    bool campoNumerico(int i) const;
+    int casasDecimais(int i) const;
     bool temCampo(const QString& nome) const;
     // The column of that name, compared case-insensitively; throws EDatabaseError when missing.
     Campo campo(const QString& nome) const;

@@ -128,7 +128,7 @@ void Banco::conecta()
     att_ = Chama([&](auto* st) { return provedor()->attachDatabase(st, caminho.constData(), dpb.tamanho(), dpb.dados()); });
 }
 
-void Banco::cria(int tamanhoPagina)
+void Banco::cria(int tamanhoPagina, bool gravacaoForcada)
 {
     if (att_)
         throw EDatabaseError(QStringLiteral("Banco já conectado: %1").arg(nome_));
@@ -137,6 +137,8 @@ void Banco::cria(int tamanhoPagina)
     dpb.inteiro(isc_dpb_page_size, static_cast<quint32>(tamanhoPagina));
     dpb.inteiro(isc_dpb_set_db_sql_dialect, 3);
     dpb.texto(isc_dpb_set_db_charset, QByteArrayLiteral("WIN1252"));
+    if (!gravacaoForcada)
+        dpb.inteiro(isc_dpb_force_write, 0);
     att_ = Chama([&](auto* st) { return provedor()->createDatabase(st, caminho.constData(), dpb.tamanho(), dpb.dados()); });
 }
 

@@ -56,8 +56,10 @@ public:
 
     // Connects (throws ErroFirebird on failure). Does nothing when connected.
     void conecta();
-    // Creates a new empty database file (dialect 3, default charset WIN1252) and stays connected.
-    void cria(int tamanhoPagina = 8192);
+    // Creates a new empty database file (dialect 3, default charset WIN1252) and
+    // stays connected. Without forced writes the file is not synced at each
+    // commit: only for throw-away databases (tests).
+    void cria(int tamanhoPagina = 8192, bool gravacaoForcada = true);
     // Rolls back the transactions still open and detaches; never throws.
     void desconecta() noexcept;
     bool conectado() const { return att_ != nullptr; }

@@ -106,10 +106,7 @@ protected:
     void SetUp() override
     {
         Instala_Dialogos(&dialogos);
-        fb::Banco b;
-        b.setNome(pasta.caminho("novo.kzt"));
-        b.cria();
-        b.desconecta();
+        Cria_Banco_Vazio(pasta.caminho("novo.kzt"));
         pdv = std::make_unique<TdtmPDV>(pasta.caminho("novo.kzt"));
     }
     void TearDown() override { Instala_Dialogos(nullptr); }

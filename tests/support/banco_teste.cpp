@@ -31,7 +31,7 @@ QString Cria_Banco_Fixture(const QString& conexao, const QStringList& fixtures)
 {
     fb::Banco banco;
     banco.setNome(conexao);
-    banco.cria();
+    banco.cria(8192, false);
     {
         fb::Transacao t(banco);
         for (const QString& f : fixtures)
@@ -52,4 +52,12 @@ QStringList Primeira_Coluna(fb::Transacao& transacao, const QString& sql)
     for (q.abre(); !q.eof(); q.proximo())
         r << q.campo(0).asString();
     return r;
+}
+
+void Cria_Banco_Vazio(const QString& conexao)
+{
+    fb::Banco banco;
+    banco.setNome(conexao);
+    banco.cria(8192, false);
+    banco.desconecta();
 }

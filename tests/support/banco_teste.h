@@ -1,6 +1,7 @@
 #pragma once
 // Fresh Firebird databases for tests, made from the DDL fixtures.
 #include "data/firebird.h"
+#include "support/impressao_qt.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,9 @@ QString Cria_Banco_Fixture(const QString& conexao, const QStringList& fixtures);
 
 // The first column of every row of a select, as text.
 QStringList Primeira_Coluna(fb::Transacao& transacao, const QString& sql);
+
+// Creates an empty database (no forced writes: tests never need the sync).
+void Cria_Banco_Vazio(const QString& conexao);
 
 // "127.0.0.1" when the test script started or found a Firebird server
 // (MERKAL_TESTE_SERVIDOR), else empty: tests that need it skip.

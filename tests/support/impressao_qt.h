@@ -1,0 +1,15 @@
+#pragma once
+// Lets GoogleTest print Qt texts readably when an expectation fails.
+#include <QString>
+#include <QStringList>
+#include <ostream>
+
+inline void PrintTo(const QString& texto, std::ostream* os) { *os << '"' << texto.toStdString() << '"'; }
+
+inline void PrintTo(const QStringList& lista, std::ostream* os)
+{
+    *os << '{';
+    for (qsizetype i = 0; i < lista.size(); ++i)
+        *os << (i ? ", " : "") << '"' << lista[i].toStdString() << '"';
+    *os << '}';
+}
