@@ -34,6 +34,11 @@ public:
         imprime(pedido.titulo, pedido.rotulo);
         return std::nullopt;
     }
+    bool Pede_Senha(const QString& rotulo, const QString&) override
+    {
+        imprime(QStringLiteral("Senha"), rotulo);
+        return false;
+    }
 
 private:
     static void imprime(const QString& titulo, const QString& texto)
@@ -49,6 +54,8 @@ ServicoDialogos* g_servico = &g_console;
 
 ServicoDialogos& Dialogos() { return *g_servico; }
 void Instala_Dialogos(ServicoDialogos* servico) { g_servico = servico ? servico : &g_console; }
+
+bool pede_senha(const QString& rotulo, const QString& esperada) { return Dialogos().Pede_Senha(rotulo, esperada); }
 
 bool Botoes_Tem_Confirma(int botoes)
 {
@@ -134,4 +141,20 @@ std::optional<QString> DialogosRoteirizados::Pede_Texto(const PedidoTexto& pedid
         if (const auto* texto = std::get_if<std::optional<QString>>(&r))
             return *texto;
     return std::nullopt;
+}
+
+bool DialogosRoteirizados::Pede_Senha(const QString& rotulo, const QString& esperada)
+{
+    mostrados_.push_back({QStringLiteral("Pede_Senha"), QStringLiteral("Senha"), rotulo, 0});
+    for (;;) {
+        Resposta r;
+        if (!proxima(r))
+            return false;
+        const auto* texto = std::get_if<std::optional<QString>>(&r);
+        if (!texto || !*texto)
+            return false;
+        if (**texto == esperada)
+            return true;
+        Confirma(QStringLiteral("Senha inválida"), QString(), 3);
+    }
 }

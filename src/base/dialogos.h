@@ -45,7 +45,15 @@ public:
 
     // Text prompt; nullopt when the operator cancelled (Esc).
     virtual std::optional<QString> Pede_Texto(const PedidoTexto& pedido) = 0;
+
+    // Password prompt under the caption "Senha" with `rotulo` beside the box.
+    // True only when the operator typed exactly `esperada`; a wrong one shows
+    // Confirma("Senha inválida", "", 3) and asks again; false on cancel.
+    virtual bool Pede_Senha(const QString& rotulo, const QString& esperada) = 0;
 };
+
+// The program's password prompt, through the installed service.
+bool pede_senha(const QString& rotulo, const QString& esperada);
 
 // The service of the process. Until one is installed, a console fallback
 // prints to stderr and answers every question with "no"/cancel.
@@ -91,6 +99,9 @@ public:
     bool Pergunta(const QString& texto) override;
     QString Caixa_Mensagem(const QString& titulo, const QString& texto, int icone, int botoes) override;
     std::optional<QString> Pede_Texto(const PedidoTexto& pedido) override;
+    // Takes text answers until one is the expected password (each wrong one
+    // records "Senha inválida"); a cancelled or missing answer gives false.
+    bool Pede_Senha(const QString& rotulo, const QString& esperada) override;
 
     // True while a wait box created by Aguarde("CRIAR") is open.
     bool aguardeAberto() const { return aguardeAberto_; }

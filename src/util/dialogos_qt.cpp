@@ -1,5 +1,7 @@
 #include "util/dialogos_qt.h"
 
+#include "util/tger_selecionar_filtros.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -172,4 +174,9 @@ std::optional<QString> DialogosQt::Pede_Texto(const PedidoTexto& pedido)
     if (dialogo.exec() != QDialog::Accepted)
         return std::nullopt;
     return edit->text();
+}
+
+bool DialogosQt::Pede_Senha(const QString& rotulo, const QString& esperada)
+{
+    return Pede_Senha_Na_Tela(rotulo, esperada);
 }

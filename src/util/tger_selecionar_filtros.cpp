@@ -407,7 +407,7 @@ Tger_Selecionar_Filtros& Dialogo_Selecionar_Filtros()
     return *dialogo;
 }
 
-bool pede_senha(const QString& rotulo, const QString& esperada)
+bool Pede_Senha_Na_Tela(const QString& rotulo, const QString& esperada)
 {
     Tger_Selecionar_Filtros& d = Dialogo_Selecionar_Filtros();
     d.filtro = DefinicaoFiltro{};

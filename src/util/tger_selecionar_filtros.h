@@ -98,11 +98,12 @@ private:
 // takes the utility module's style when the module exists.
 Tger_Selecionar_Filtros& Dialogo_Selecionar_Filtros();
 
-// The password prompt: the dialog in password mode under the caption "Senha",
-// the label showing `rotulo`. True only when the operator typed exactly
-// `esperada` (a wrong one shows Confirma("Senha inválida", "", 3) and asks
-// again); false when the operator pressed Esc or "Cancela".
-bool pede_senha(const QString& rotulo, const QString& esperada);
+// The password prompt on screen (what DialogosQt::Pede_Senha shows): the dialog
+// in password mode under the caption "Senha", the label showing `rotulo`. True
+// only when the operator typed exactly `esperada` (a wrong one shows
+// Confirma("Senha inválida", "", 3) and asks again); false when the operator
+// pressed Esc or "Cancela". Callers use pede_senha (base/dialogos.h).
+bool Pede_Senha_Na_Tela(const QString& rotulo, const QString& esperada);
 
 // What the grid does after a box of its filter list changed.
 struct ResultadoFiltroGrid {

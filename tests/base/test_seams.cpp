@@ -38,3 +38,15 @@ TEST(Dialogos, InstalledServiceIsUsedAndNullRestoresFallback)
     EXPECT_EQ(d.textos(), QStringList{"oi"});
     EXPECT_FALSE(Dialogos().Pergunta("sem tela"));
 }
+
+TEST(DialogosRoteirizados, PasswordPromptRetriesAfterAWrongPassword)
+{
+    DialogosRoteirizados d;
+    d.respondeTexto(QString("dia2024"));
+    d.respondeTexto(QString("Dia2024"));
+    EXPECT_TRUE(d.Pede_Senha("Senha:", "Dia2024"));
+    EXPECT_EQ(d.textos(), (QStringList{"Senha:", "Senha inválida"}));
+    d.respondeTexto(std::nullopt);
+    EXPECT_FALSE(d.Pede_Senha("Senha:", "Dia2024"));
+    EXPECT_FALSE(d.Pede_Senha("Senha:", "Dia2024"));  // nothing scripted: declined, not hung
+}

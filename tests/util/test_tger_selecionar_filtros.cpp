@@ -89,7 +89,7 @@ TEST_F(FiltrosDialogoTeste, PasswordPromptAcceptsExactlyTheExpectedText)
         digita(d, "Dia2024");
         tecla(d, Qt::Key_Return);
     });
-    EXPECT_TRUE(pede_senha("Senha do dia: 01/02/24", "Dia2024"));
+    EXPECT_TRUE(Pede_Senha_Na_Tela("Senha do dia: 01/02/24", "Dia2024"));
     EXPECT_EQ(titulo, "Senha");
     EXPECT_EQ(rotulo, "Senha do dia: 01/02/24");
     EXPECT_TRUE(mascarado);
@@ -108,7 +108,7 @@ TEST_F(FiltrosDialogoTeste, PasswordPromptAcceptsExactlyTheExpectedText)
         digita(d, "Dia2024");
         Clica(d, "btnConfirma");
     });
-    EXPECT_TRUE(pede_senha("Senha:", "Dia2024"));
+    EXPECT_TRUE(Pede_Senha_Na_Tela("Senha:", "Dia2024"));
     EXPECT_EQ(depoisDoErro, "");
     ASSERT_EQ(dialogos.mostrados().size(), 1u);
     EXPECT_EQ(dialogos.mostrados()[0].tipo, "Confirma");
@@ -119,7 +119,7 @@ TEST_F(FiltrosDialogoTeste, PasswordPromptAcceptsExactlyTheExpectedText)
         digita(d, "Dia2024");
         tecla(d, Qt::Key_Escape);
     });
-    EXPECT_FALSE(pede_senha("Senha:", "Dia2024"));
+    EXPECT_FALSE(Pede_Senha_Na_Tela("Senha:", "Dia2024"));
 }
 
 TEST_F(FiltrosDialogoTeste, FreeTextGivesTheConditionAndEscDoesNotClose)
@@ -212,12 +212,14 @@ TEST_F(FiltrosDialogoTeste, ForbiddenOperatorIsToldAndLeavesOnlyCancela)
     QStringList ditas;
     bool abertoAposConfirma = false;
     quandoModal([&](QWidget* d) {
-        QCoreApplication::processEvents();  // the message comes once the dialog is up
-        ditas = mensagens("Mensagem");
         caixas = Visiveis(d, "QLineEdit");
         Clica(d, "btnConfirma");
         abertoAposConfirma = d->isVisible();
-        Clica(d, "btnCancela");
+        // The message comes once the dialog is up: read it on the next turn of the loop.
+        QTimer::singleShot(0, d, [&, d] {
+            ditas = mensagens("Mensagem");
+            Clica(d, "btnCancela");
+        });
     });
     EXPECT_FALSE(mostra(Filtro("F", "A = String", "02 >= Igual")));
     EXPECT_EQ(ditas, QStringList{"Operador relacional não habilitado para o tipo de dado"});
