@@ -1,5 +1,6 @@
 #include "data/grid_sql.h"
 
+#include "data/condicao_filtro.h"
 #include "data/dtm_pdv.h"
 #include "data/sql_texto.h"
 
@@ -41,9 +42,7 @@ QList<FiltroDaLista> Filtros_Da_Opcao(TdtmPDV& pdv, qint64 nroMrg)
                                  QStringLiteral("nro_mrg=") + Inteiro_Sql(nroMrg), QStringLiteral("nome_filtro"),
                                  QStringLiteral("nro_mrg_fil, nome_filtro, script_tmp"))) {
         for (fb::Consulta& q = pdv.qrySelectMrg; !q.eof(); q.proximo())
-            filtros.append({q.campo(0).asInteger(), q.campo(1).asString(),
-                            q.campo(2).asString().section(QLatin1Char('^'), 0, 0).trimmed().compare(
-                                QLatin1String("Default"), Qt::CaseInsensitive) == 0});
+            filtros.append({q.campo(0).asInteger(), q.campo(1).asString(), Filtro_Padrao(q.campo(2).asString())});
     }
     pdv.qrySelectMrg.fecha();
     return filtros;
