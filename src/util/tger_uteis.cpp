@@ -1,5 +1,7 @@
 #include "util/tger_uteis.h"
 
+#include "data/menu_merkal.h"
+
 #include "base/arquivos.h"
 #include "base/caminhos.h"
 #include "base/dialogos.h"
@@ -150,6 +152,10 @@ void Tger_uteis::Selecionar_opcoes_Liberadas_do_Sistema()
 }
 
 // Numbers and registers ----------------------------------------------------
+
+bool Tger_uteis::pede_senha(const QString& rotulo, const QString& esperada) { return ::pede_senha(rotulo, esperada); }
+
+bool Tger_uteis::AjustaMenu_no_BD() { return ::AjustaMenu_no_BD(pdv()); }
 
 qint64 Tger_uteis::Busca_Nros_Nfce(const QString& qual) { return ::Busca_Nros_Nfce(pdv(), qual); }
 

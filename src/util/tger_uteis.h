@@ -95,6 +95,10 @@ public:
     QString Load_Cod_Empresa();
     void Selecionar_opcoes_Liberadas_do_Sistema();
 
+    // Password prompt (through the dialog service) and the menu table.
+    bool pede_senha(const QString& rotulo, const QString& esperada);
+    [[nodiscard]] bool AjustaMenu_no_BD();
+
     // Numbers and registers.
     qint64 Busca_Nros_Nfce(const QString& qual);
     qint64 Repor_Nros_Nfce(qint64 serie, qint64 numero);
