@@ -1,5 +1,7 @@
 #include "util/tger_coletar_dados.h"
 
+#include "util/moldura_modal.h"
+
 #include "base/caminhos.h"
 #include "base/dialogos.h"
 #include "base/erros.h"
@@ -21,19 +23,6 @@
 
 namespace {
 
-constexpr int kLarguraArea = 380;
-constexpr int kAlturaBarra = 41;
-
-QLabel* Figura(QWidget* pai, const QString& nome, const QString& arquivo)
-{
-    auto* img = new QLabel(pai);
-    img->setObjectName(nome);
-    const QPixmap pixmap(Caminho_Local(arquivo));
-    if (!pixmap.isNull())
-        img->setPixmap(pixmap);
-    return img;
-}
-
 template <typename T>
 T* Filho(QWidget* pai, const char* nome)
 {
@@ -48,14 +37,6 @@ QLineEdit* Caixa_Numero(QWidget* pai, const char* nome, const QString& padrao)
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(padrao), e));
     return e;
-}
-
-QPushButton* Botao(QWidget* pai, const char* nome, const QString& texto)
-{
-    auto* b = Filho<QPushButton>(pai, nome);
-    b->setText(texto);
-    b->setAutoDefault(false);  // Enter is the dialog's own: next control, or the focused button
-    return b;
 }
 
 // The number in a box; nullopt when it holds none.
@@ -83,14 +64,8 @@ Tger_coletar_dados::Tger_coletar_dados(const EstiloUteis& estilo, QWidget* paren
     setObjectName(QStringLiteral("ger_coletar_dados"));
     Aplica_Padrao_Modal(this, false);
 
-    auto* imgCabecalho = Figura(this, QStringLiteral("imgCabecalho"), QStringLiteral("Imagens\\sobre.bmp"));
-    imgCabecalho->setVisible(!imgCabecalho->pixmap().isNull());
-    auto* imgBarra = Figura(this, QStringLiteral("imgBarra"), QStringLiteral("Imagens\\degradesobre.bmp"));
-    imgBarra->setScaledContents(true);
-    imgBarra->setFixedHeight(kAlturaBarra);
-
-    auto* area = new QWidget(this);
-    area->setFixedWidth(kLarguraArea);
+    const MolduraModal moldura = Monta_Moldura_Modal(this);
+    QWidget* area = moldura.area;
     auto* paineis = new QVBoxLayout(area);
 
     pnlVlrText = Filho<QFrame>(area, "pnlVlrText");
@@ -122,23 +97,9 @@ Tger_coletar_dados::Tger_coletar_dados(const EstiloUteis& estilo, QWidget* paren
     pnlVlrText->setVisible(false);
     pnlIntInt->setVisible(false);
 
-    btnConfirma = Botao(imgBarra, "btnConfirma", QStringLiteral("Confirma"));
-    btnCancela = Botao(imgBarra, "btnCancela", QStringLiteral("Cancela"));
-    auto* lb = new QHBoxLayout(imgBarra);
-    lb->addStretch();
-    lb->addWidget(btnConfirma);
-    lb->addWidget(btnCancela);
-    lb->addStretch();
+    btnConfirma = moldura.btnConfirma;
+    btnCancela = moldura.btnCancela;
     connect(btnConfirma, &QPushButton::clicked, this, &Tger_coletar_dados::confirma);
-    connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* principal = new QVBoxLayout(this);
-    principal->setContentsMargins(0, 0, 0, 0);
-    principal->setSpacing(0);
-    principal->setSizeConstraint(QLayout::SetFixedSize);
-    principal->addWidget(imgCabecalho);
-    principal->addWidget(area);
-    principal->addWidget(imgBarra);
 }
 
 void Tger_coletar_dados::setVisible(bool visivel)

@@ -1,5 +1,7 @@
 #include "util/tger_selecionar_filtros.h"
 
+#include "util/moldura_modal.h"
+
 #include "base/caminhos.h"
 #include "base/dialogos.h"
 #include "base/numeros.h"
@@ -26,21 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kLarguraArea = 380;
-constexpr int kAlturaBarra = 41;
-
-QLabel* Figura(QWidget* pai, const QString& nome, const QString& arquivo)
-{
-    auto* img = new QLabel(pai);
-    img->setObjectName(nome);
-    const QPixmap pixmap(Caminho_Local(arquivo));
-    if (pixmap.isNull())
-        img->setVisible(false);  // a missing picture leaves no empty place
-    else
-        img->setPixmap(pixmap);
-    return img;
-}
 
 QFrame* Painel(QWidget* pai, const char* nome)
 {
@@ -75,16 +62,6 @@ void Monta_Painel_Dois(QFrame* painel, QLabel* l1, QLineEdit* e1, QLabel* l2, QL
     g->setColumnStretch(1, 1);
 }
 
-QPushButton* Botao(QWidget* pai, const char* nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    // Enter is handled by the dialog itself: no button presses on it by default.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
-
 void Foca(QLineEdit* caixa)
 {
     caixa->setFocus(Qt::OtherFocusReason);
@@ -98,15 +75,10 @@ Tger_Selecionar_Filtros::Tger_Selecionar_Filtros(QWidget* parent) : QDialog(pare
     setObjectName(QStringLiteral("ger_Selecionar_Filtros"));
     Aplica_Padrao_Modal(this, false);
 
-    imgCabecalho_ = Figura(this, QStringLiteral("imgCabecalho"), QStringLiteral("Imagens\\sobre.bmp"));
-    imgBarra_ = Figura(this, QStringLiteral("imgBarra"), QStringLiteral("Imagens\\degradesobre.bmp"));
-    imgBarra_->setVisible(true);  // it holds the buttons, with or without its picture
-    imgBarra_->setScaledContents(true);
-    imgBarra_->setFixedHeight(kAlturaBarra);
-
-    auto* area = new QWidget(this);
-    area->setObjectName(QStringLiteral("pnlArea"));
-    area->setFixedWidth(kLarguraArea);
+    const MolduraModal moldura = Monta_Moldura_Modal(this);
+    imgCabecalho_ = moldura.imgCabecalho;
+    imgBarra_ = moldura.imgBarra;
+    QWidget* area = moldura.area;
     auto* paineis = new QVBoxLayout(area);
 
     pnlSenha_ = Painel(area, "pnlSenha");
@@ -162,23 +134,9 @@ Tger_Selecionar_Filtros::Tger_Selecionar_Filtros(QWidget* parent) : QDialog(pare
                        static_cast<QWidget*>(rgOpcoes_), static_cast<QWidget*>(pnlLookup_)})
         paineis->addWidget(p);
 
-    btnConfirma_ = Botao(imgBarra_, "btnConfirma", QStringLiteral("Confirma"));
-    btnCancela_ = Botao(imgBarra_, "btnCancela", QStringLiteral("Cancela"));
-    auto* lb = new QHBoxLayout(imgBarra_);
-    lb->addStretch();
-    lb->addWidget(btnConfirma_);
-    lb->addWidget(btnCancela_);
-    lb->addStretch();
+    btnConfirma_ = moldura.btnConfirma;
+    btnCancela_ = moldura.btnCancela;
     connect(btnConfirma_, &QPushButton::clicked, this, &Tger_Selecionar_Filtros::confirma);
-    connect(btnCancela_, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* principal = new QVBoxLayout(this);
-    principal->setContentsMargins(0, 0, 0, 0);
-    principal->setSpacing(0);
-    principal->setSizeConstraint(QLayout::SetFixedSize);
-    principal->addWidget(imgCabecalho_);
-    principal->addWidget(area);
-    principal->addWidget(imgBarra_);
 }
 
 void Tger_Selecionar_Filtros::setVisible(bool visivel)

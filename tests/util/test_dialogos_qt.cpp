@@ -2,6 +2,7 @@
 #include "util/dialogos_qt.h"
 #include "util/tger_confirma.h"
 #include "aplicacao_qt.h"
+#include "teclado_modal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,47 +25,6 @@
 #include <functional>
 
 namespace {
-
-// Runs `acao` on the modal dialog once it is up. Should the dialog still be
-// open afterwards, it is closed and the test fails instead of hanging.
-void quandoModal(std::function<void(QWidget*)> acao, int tentativas = 500)
-{
-    QTimer::singleShot(tentativas == 500 ? 0 : 5, [acao, tentativas] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            if (tentativas > 0)
-                quandoModal(acao, tentativas - 1);
-            else
-                ADD_FAILURE() << "no modal dialog came up";
-            return;
-        }
-        acao(modal);
-        QPointer<QWidget> ainda(modal);
-        QTimer::singleShot(2000, [ainda] {
-            if (ainda && ainda->isVisible()) {
-                ADD_FAILURE() << "the dialog did not close";
-                if (auto* d = qobject_cast<QDialog*>(ainda.data()))
-                    d->reject();
-            }
-        });
-    });
-}
-
-// A key pressed and released where the keyboard focus of `janela` is.
-void tecla(QWidget* janela, int codigo, const QString& texto = {})
-{
-    QWidget* alvo = janela->focusWidget() ? janela->focusWidget() : janela;
-    QKeyEvent aperta(QEvent::KeyPress, codigo, Qt::NoModifier, texto);
-    QCoreApplication::sendEvent(alvo, &aperta);
-    QKeyEvent solta(QEvent::KeyRelease, codigo, Qt::NoModifier, texto);
-    QCoreApplication::sendEvent(alvo, &solta);
-}
-
-void digita(QWidget* janela, const QString& texto)
-{
-    for (const QChar c : texto)
-        tecla(janela, QKeySequence(QString(c))[0].key(), QString(c));
-}
 
 QStringList botoesVisiveis(QWidget* janela)
 {
