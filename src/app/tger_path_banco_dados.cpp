@@ -41,6 +41,7 @@ TGer_Path_Banco_Dados::TGer_Path_Banco_Dados(QWidget* parent, Reinicio reiniciar
     setObjectName(QStringLiteral("Ger_Path_Banco_Dados"));
     setWindowTitle(QStringLiteral("Endereço do banco de dados do PDV"));
     setModal(true);
+    setMinimumWidth(460);  // room for a full database path
     auto* raiz = new QVBoxLayout(this);
 
     auto* barra = new QToolBar(this);

@@ -12,8 +12,8 @@
 // with systemd:
 //   caixa ALL=(root) NOPASSWD: /usr/bin/systemctl start firebird3.0, /usr/bin/systemctl stop firebird3.0
 // with fbguard only:
-//   caixa ALL=(firebird) NOPASSWD: /usr/sbin/fbguard -daemon -forever -pidfile /run/firebird3.0/firebird.pid, \
-//         /usr/bin/pkill -x fbguard, /usr/bin/pkill -x firebird
+//   caixa ALL=(firebird) NOPASSWD: /usr/sbin/fbguard -daemon -forever -pidfile /run/firebird3.0/firebird.pid
+//   caixa ALL=(firebird) NOPASSWD: /usr/bin/pkill -x fbguard, /usr/bin/pkill -x firebird
 // Commands always run with a fixed argument list and no shell.
 #include <QList>
 #include <QString>
