@@ -1,5 +1,7 @@
 #include "app/tger_path_banco_dados.h"
 
+#include "data/gerenciador_firebird.h"
+
 #include "app/config_pdv.h"
 #include "base/dialogos.h"
 
@@ -193,4 +195,9 @@ void TGer_Path_Banco_Dados::btn_busca_logoClick()
     const QString arquivo = escolhe_ ? escolhe_(this) : QString();
     if (!arquivo.isEmpty())
         edtPath_->setText(arquivo);
+}
+
+std::unique_ptr<TGer_Path_Banco_Dados> Cria_Dialogo_Path_Banco(QWidget* parent)
+{
+    return std::make_unique<TGer_Path_Banco_Dados>(parent, [] { return Reiniciar_Servico_Firebird(); });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 // "Endereço do banco de dados do PDV": asks for the local database's
 // connection string while Config_PDV.ini is missing, tests it and saves it.
 #include "data/firebird.h"
@@ -56,3 +57,7 @@ private:
     QString resultado_;
     bool preenchido_ = false;
 };
+
+// The dialog as the start-up shows it: its restart button restarts the
+// machine's Firebird server (stop, then start, 30 seconds each).
+std::unique_ptr<TGer_Path_Banco_Dados> Cria_Dialogo_Path_Banco(QWidget* parent = nullptr);
