@@ -1,15 +1,24 @@
 // merkal-pdv: the checkout program.
 //
+//   merkal-pdv                          starts the program: splash, configuration, main window
+//   merkal-pdv --captura <png>          starts, saves the main window as a picture and ends
+//                                       (the demo without a display)
 //   merkal-pdv --cria-banco <path>      creates an empty local database at <path> and its
 //                                       electronic-invoice sibling "Danfe_PDV.kzt", then
 //                                       upgrades both to the current schema
 //   merkal-pdv --atualiza-banco <path>  upgrades existing databases
 //
-// Both print the upgrade's report and end with 0 on success, 1 on failure.
+// The database commands print the upgrade's report and end with 0 on success,
+// 1 on failure.
+#include "app/inicializacao.h"
+#include "app/tfrm_principal.h"
 #include "data/criacao_banco.h"
+#include "util/dialogos_qt.h"
+#include "util/erros_de_sistema.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -22,30 +31,70 @@ int Relata(const ResultadoUpgrade& r)
     return r.sucesso() ? 0 : 1;
 }
 
+int Comando_De_Banco(const QString& comando, const QString& caminho)
+{
+    try {
+        return Relata(comando == QLatin1String("--cria-banco") ? Cria_E_Atualiza_Bancos(caminho)
+                                                               : Atualiza_Bancos(caminho));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "merkal-pdv: %s\n", e.what());
+        return 1;
+    }
+}
+
 int Uso()
 {
-    std::fprintf(stderr, "uso: merkal-pdv --cria-banco <caminho> | --atualiza-banco <caminho>\n");
+    std::fprintf(stderr, "uso: merkal-pdv [--captura <png> | --cria-banco <caminho> | --atualiza-banco <caminho>]\n");
     return 2;
+}
+
+// The program with its screens; with `captura` the main window is saved as a
+// picture once it is up and the program ends.
+int Programa(int argc, char** argv, const QString& captura)
+{
+    AplicacaoMerkal app(argc, argv);
+    DialogosQt dialogos;
+    Instala_Dialogos(&dialogos);
+    TfrmPrincipal* principal = nullptr;
+    const InicioPrograma inicio = Inicia_Programa([&] {
+        principal = new TfrmPrincipal;
+        return principal;
+    });
+    int resultado = 0;
+    if (inicio == InicioPrograma::Continuar && principal) {
+        principal->AjustarImagensBotao();
+        principal->IniciaPapelDeParede();
+        principal->setPrimeiraAtivacao(false);
+        if (!captura.isEmpty()) {
+            QTimer::singleShot(500, principal, [principal, captura] {
+                const bool salvo = principal->grab().save(captura);
+                if (!salvo)
+                    std::fprintf(stderr, "merkal-pdv: não foi possível gravar %s\n", captura.toUtf8().constData());
+                QCoreApplication::exit(salvo ? 0 : 1);
+            });
+        }
+        resultado = app.exec();
+    }
+    delete principal;
+    Encerra_Programa();
+    Instala_Dialogos(nullptr);
+    return resultado;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
     if (args.size() == 3 && (args[1] == QLatin1String("--cria-banco") || args[1] == QLatin1String("--atualiza-banco"))) {
-        try {
-            return Relata(args[1] == QLatin1String("--cria-banco") ? Cria_E_Atualiza_Bancos(args[2])
-                                                                   : Atualiza_Bancos(args[2]));
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "merkal-pdv: %s\n", e.what());
-            return 1;
-        }
+        QCoreApplication app(argc, argv);
+        return Comando_De_Banco(args[1], args[2]);
     }
+    if (args.size() == 3 && args[1] == QLatin1String("--captura"))
+        return Programa(argc, argv, args[2]);
     if (args.size() > 1)
         return Uso();
-    std::fprintf(stderr, "merkal-pdv: as telas do programa ainda não estão disponíveis nesta versão; "
-                         "use --cria-banco ou --atualiza-banco.\n");
-    return 2;
+    return Programa(argc, argv, QString());
 }

@@ -91,8 +91,8 @@ void Consulta::prepara()
 {
     fecha();
     const QByteArray texto = Para_Cp1252(SQL.join(QLatin1Char('\n')));
-    Firebird::IAttachment* att = transacao_.banco().anexo();
     Firebird::ITransaction* tra = transacao_.atual();
+    Firebird::IAttachment* att = transacao_.banco().anexo();
     Chama([&](auto* st) {
         stmt_ = att->prepare(st, tra, 0, texto.constData(), SQL_DIALECT_V6,
                              Firebird::IStatement::PREPARE_PREFETCH_METADATA);

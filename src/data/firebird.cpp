@@ -172,6 +172,8 @@ void Transacao::inicia()
         return;
     static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                         isc_tpb_rec_version, isc_tpb_nowait};
+    // A statement on a closed database opens it first, as the query components did.
+    banco_.conecta();
     Firebird::IAttachment* att = banco_.anexo();
     tra_ = Chama([&](auto* st) { return att->startTransaction(st, sizeof tpb, tpb); });
 }

@@ -74,7 +74,8 @@ private:
 };
 
 // The module's one long transaction: read_committed, rec_version, nowait,
-// write. Started on demand; commit and rollback "retaining" keep it open.
+// write. Started on demand (connecting its database when needed); commit and
+// rollback "retaining" keep it open.
 class Transacao {
 public:
     explicit Transacao(Banco& banco);

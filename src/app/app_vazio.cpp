@@ -1,1 +1,0 @@
-// Keeps the start-up library non-empty while it grows.

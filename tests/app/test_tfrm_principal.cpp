@@ -1,0 +1,116 @@
+// The main window on the offscreen platform, without databases.
+#include "../util/aplicacao_qt.h"
+#include "app/telas_principal.h"
+#include "app/tfrm_principal.h"
+#include "base/dialogos.h"
+
+#include <QKeyEvent>
+#include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TelasDeTeste : TelasPrincipal {
+    QStringList pdvs;
+    bool EntraNoPdv(const QString& numero) override
+    {
+        pdvs << numero;
+        return true;
+    }
+};
+
+struct Cenario {
+    DialogosRoteirizados dialogos;
+    TelasDeTeste telas;
+    QMap<QString, QVariant> config;
+    TfrmPrincipal janela;
+    int finalizacoes = 0;
+
+    Cenario()
+    {
+        Instala_Dialogos(&dialogos);
+        janela.setTelas(&telas);
+        janela.leConfiguracao = [this](const QString& chave, const QString&) { return config.value(chave); };
+        janela.aoFinalizar = [this] { ++finalizacoes; };
+        janela.show();
+    }
+    ~Cenario() { Instala_Dialogos(nullptr); }
+};
+
+}  // namespace
+
+TEST(TfrmPrincipal, CloseAsksAndNoKeepsTheWindowOpen)
+{
+    garanteAplicacao();
+    Cenario c;
+    c.dialogos.responde(false);
+    EXPECT_FALSE(c.janela.close());
+    EXPECT_TRUE(c.janela.isVisible());
+    ASSERT_EQ(c.dialogos.mostrados().size(), 1u);
+    EXPECT_EQ(c.dialogos.mostrados()[0].texto, "Finalizar o sistema?");
+    EXPECT_EQ(c.dialogos.mostrados()[0].titulo, "Pergunta");
+    EXPECT_EQ(c.dialogos.mostrados()[0].botoes, 12);
+    EXPECT_EQ(c.finalizacoes, 0);
+
+    c.dialogos.responde(true);  // F10 closes through the same question
+    QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+    QCoreApplication::sendEvent(&c.janela, &f10);
+    EXPECT_FALSE(c.janela.isVisible());
+    EXPECT_EQ(c.finalizacoes, 1);
+}
+
+TEST(TfrmPrincipal, UnbuiltOptionSaysSoAndOpensNothing)
+{
+    garanteAplicacao();
+    Cenario c;
+    c.janela.ChamaMenu("cad_caixa_abertura_fechamento");
+    EXPECT_EQ(c.dialogos.textos(), QStringList{"Caixa - abertura e fechamento não disponível nesta versão."});
+    EXPECT_TRUE(c.janela.areaFilhas()->subWindowList().isEmpty());
+
+    c.dialogos.limpa();
+    c.janela.ChamaMenu("");
+    c.janela.ChamaMenu("mov_pdv");
+    EXPECT_TRUE(c.dialogos.textos().isEmpty());
+    EXPECT_TRUE(c.telas.pdvs.isEmpty());
+}
+
+TEST(TfrmPrincipal, PopupEntryAndShortcutDispatchTheirOptions)
+{
+    garanteAplicacao();
+    Cenario c;
+    c.config["ecfAtivo2"] = true;
+    c.janela.CreateMenuPopup(2, 10, 10);
+    QMenu* menu = c.janela.menuAberto();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), "Frente de caixa");
+    EXPECT_EQ(menu->actions()[1]->text(), "Frente de caixa - Pedido");
+    c.janela.controleWeb().deveVerificar();  // the first check is done
+    menu->actions()[1]->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.telas.pdvs, QStringList{"02"});
+    EXPECT_TRUE(c.janela.controleWeb().verificaNoProximoTick());  // the checkout closed normally
+
+    c.config["ecfAtivo2"] = false;
+    QKeyEvent ctrlF3(QEvent::KeyPress, Qt::Key_F3, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&c.janela, &ctrlF3);
+    EXPECT_EQ(c.telas.pdvs, (QStringList{"02", "01"}));
+    EXPECT_TRUE(c.dialogos.textos().isEmpty());
+}
+
+TEST(TfrmPrincipal, ReopeningAClassRaisesTheOpenChild)
+{
+    garanteAplicacao();
+    Cenario c;
+    int criadas = 0;
+    auto cria = [&criadas] { ++criadas; return new QWidget; };
+    QMdiSubWindow* primeira = c.janela.CreateFormMerkal("Tteste", cria, false);
+    ASSERT_TRUE(primeira);
+    EXPECT_EQ(c.janela.CreateFormMerkal("Tteste", cria, false), primeira);
+    EXPECT_EQ(criadas, 1);
+    EXPECT_EQ(c.janela.areaFilhas()->subWindowList().size(), 1);
+    EXPECT_EQ(primeira->windowTitle(), "..");
+}
