@@ -66,7 +66,7 @@ int Programa(int argc, char** argv, const QString& captura)
         principal->IniciaPapelDeParede();
         principal->setPrimeiraAtivacao(false);
         if (!captura.isEmpty()) {
-            QTimer::singleShot(500, principal, [principal, captura] {
+            QTimer::singleShot(0, principal, [principal, captura] {
                 const bool salvo = principal->grab().save(captura);
                 if (!salvo)
                     std::fprintf(stderr, "merkal-pdv: não foi possível gravar %s\n", captura.toUtf8().constData());

@@ -1,5 +1,9 @@
 #include "app/tfrm_principal.h"
 
+#include "app/entrada_checkout.h"
+#include "base/rotina_atual.h"
+#include "base/textos.h"
+
 #include "app/atalhos_principal.h"
 #include "app/opcoes_menu.h"
 #include "app/telas_principal.h"
@@ -51,6 +55,18 @@ QPixmap Imagem_Do_Programa(const QString& relativo)
 
 TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
 {
+    // The store-side connections of the checkout, through the program's modules.
+    conectaCheckout = [] {
+        if (!dtmPDV || !dtmMerkal || !dtmReceber)
+            return false;
+        dtmPDV->dtmConectBanco(true);
+        return Conecta_Bancos_Do_Checkout(*dtmPDV, *dtmMerkal, dtmNFE, *dtmReceber);
+    };
+    desconectaCheckout = [] {
+        if (dtmMerkal && dtmReceber)
+            Desconecta_Bancos_Do_Checkout(*dtmMerkal, dtmNFE, *dtmReceber);
+    };
+
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(QStringLiteral("Merkal PDV"));
     leConfiguracao = [](const QString& chave, const QString& tipo) {
@@ -263,13 +279,22 @@ void TfrmPrincipal::ChamaMenu(const QString& opcao)
             opcoesFiscais();
             break;
         case OpcaoMenu::Pdv:
-            if (telas().EntraNoPdv(escolhida.pdv))
-                controleWeb_.verificarNoProximoTick();
+            entraNoCheckout(escolhida.pdv);
             break;
         }
     } catch (...) {
         erros_de_sistema(this, std::current_exception());
     }
+}
+
+void TfrmPrincipal::entraNoCheckout(const QString& numero)
+{
+    Define_Rotina_Atual(QStringLiteral("TfrmPrincipal.ChamaMenu"));
+    hide();
+    if (conectaCheckout() && telas().EntraNoPdv(Zeros_A_Esquerda(Numero_Do_Checkout(QStringLiteral("=") + numero), 2)))
+        controleWeb_.verificarNoProximoTick();
+    show();
+    desconectaCheckout();
 }
 
 void TfrmPrincipal::verificaAberturaDeArquivo()

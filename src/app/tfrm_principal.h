@@ -58,6 +58,10 @@ public:
     // Ends the process once the exit is confirmed and the databases are
     // detached (tests replace it).
     std::function<void()> aoFinalizar;
+    // Connects the store, store invoice and receivables databases before the
+    // checkout (false: not entered) and closes them after it (tests replace them).
+    std::function<bool()> conectaCheckout;
+    std::function<void()> desconectaCheckout;
 
     QMdiArea* areaFilhas() const { return mdi_; }
     QMenu* menuAberto() const { return menuAberto_; }
@@ -79,6 +83,8 @@ private:
     void TimerImagemTimer();
     void TimerAtualizaTXTTimer();
     void verificaAberturaDeArquivo();
+    // "mov_pdv=N": the store-side connections, the checkout screen, then the connections closed again.
+    void entraNoCheckout(const QString& numero);
     void configuraGeral();
     void opcoesFiscais();
     TelasPrincipal& telas();

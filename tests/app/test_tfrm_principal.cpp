@@ -35,6 +35,8 @@ struct Cenario {
         janela.setTelas(&telas);
         janela.leConfiguracao = [this](const QString& chave, const QString&) { return config.value(chave); };
         janela.aoFinalizar = [this] { ++finalizacoes; };
+        janela.conectaCheckout = [] { return true; };
+        janela.desconectaCheckout = [] {};
         janela.show();
     }
     ~Cenario() { Instala_Dialogos(nullptr); }
