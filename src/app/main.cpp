@@ -3,6 +3,8 @@
 //   merkal-pdv                          starts the program: splash, configuration, main window
 //   merkal-pdv --captura <png>          starts, saves the main window as a picture and ends
 //                                       (the demo without a display)
+//   merkal-pdv --roteiro <arquivo>      starts and plays a keystroke script (app/roteiro_teclas.h)
+//                                       on the screens; ends with 0, or 1 when a step failed
 //   merkal-pdv --cria-banco <path>      creates an empty local database at <path> and its
 //                                       electronic-invoice sibling "Danfe_PDV.kzt", then
 //                                       upgrades both to the current schema
@@ -11,6 +13,7 @@
 // The database commands print the upgrade's report and end with 0 on success,
 // 1 on failure.
 #include "app/inicializacao.h"
+#include "app/reprodutor_roteiro.h"
 #include "app/tfrm_principal.h"
 #include "data/criacao_banco.h"
 #include "util/dialogos_qt.h"
@@ -44,17 +47,22 @@ int Comando_De_Banco(const QString& comando, const QString& caminho)
 
 int Uso()
 {
-    std::fprintf(stderr, "uso: merkal-pdv [--captura <png> | --cria-banco <caminho> | --atualiza-banco <caminho>]\n");
+    std::fprintf(stderr, "uso: merkal-pdv [--captura <png> | --roteiro <arquivo> | --cria-banco <caminho> | --atualiza-banco <caminho>]\n");
     return 2;
 }
 
 // The program with its screens; with `captura` the main window is saved as a
-// picture once it is up and the program ends.
-int Programa(int argc, char** argv, const QString& captura)
+// picture once it is up and the program ends. With a script, its dialogs
+// answer from the script instead of showing boxes that would wait for a person.
+int Programa(int argc, char** argv, const QString& captura, const std::vector<PassoRoteiro>* roteiro = nullptr)
 {
     AplicacaoMerkal app(argc, argv);
     DialogosQt dialogos;
-    Instala_Dialogos(&dialogos);
+    DialogosDoRoteiro dialogosDoRoteiro;
+    if (roteiro)
+        Instala_Dialogos(&dialogosDoRoteiro);
+    else
+        Instala_Dialogos(&dialogos);
     TfrmPrincipal* principal = nullptr;
     const InicioPrograma inicio = Inicia_Programa([&] {
         principal = new TfrmPrincipal;
@@ -72,6 +80,10 @@ int Programa(int argc, char** argv, const QString& captura)
                     std::fprintf(stderr, "merkal-pdv: não foi possível gravar %s\n", captura.toUtf8().constData());
                 QCoreApplication::exit(salvo ? 0 : 1);
             });
+        }
+        if (roteiro) {
+            auto* reprodutor = new ReprodutorRoteiro(*roteiro, dialogosDoRoteiro, principal, principal);
+            reprodutor->inicia();
         }
         resultado = app.exec();
     }
@@ -94,6 +106,15 @@ int main(int argc, char** argv)
     }
     if (args.size() == 3 && args[1] == QLatin1String("--captura"))
         return Programa(argc, argv, args[2]);
+    if (args.size() == 3 && args[1] == QLatin1String("--roteiro")) {
+        try {
+            const std::vector<PassoRoteiro> roteiro = Le_Arquivo_Roteiro(args[2]);
+            return Programa(argc, argv, QString(), &roteiro);
+        } catch (const ErroRoteiro& e) {
+            std::fprintf(stderr, "merkal-pdv: %s\n", e.what());
+            return 1;
+        }
+    }
     if (args.size() > 1)
         return Uso();
     return Programa(argc, argv, QString());
