@@ -13,6 +13,9 @@
 // The database commands print the upgrade's report and end with 0 on success,
 // 1 on failure.
 #include "app/inicializacao.h"
+#include "app/primeira_ativacao.h"
+#include "data/modulos.h"
+#include "util/tger_uteis.h"
 #include "app/reprodutor_roteiro.h"
 #include "app/tfrm_principal.h"
 #include "data/criacao_banco.h"
@@ -70,9 +73,7 @@ int Programa(int argc, char** argv, const QString& captura, const std::vector<Pa
     });
     int resultado = 0;
     if (inicio == InicioPrograma::Continuar && principal) {
-        principal->AjustarImagensBotao();
-        principal->IniciaPapelDeParede();
-        principal->setPrimeiraAtivacao(false);
+        Primeira_Ativacao(*principal, ger_uteis, dtmMerkal);
         if (!captura.isEmpty()) {
             QTimer::singleShot(0, principal, [principal, captura] {
                 const bool salvo = principal->grab().save(captura);

@@ -1,0 +1,60 @@
+#include "app/primeira_ativacao.h"
+
+#include "app/tfrm_principal.h"
+#include "base/dialogos.h"
+#include "data/dtm_merkal.h"
+#include "util/erros_de_sistema.h"
+#include "util/tger_uteis.h"
+
+namespace {
+
+const char* const SEM_MERKAL = "Não foi possivel conexão com o banco de dados do MERKAL.";
+
+bool Conecta_Loja(Tger_uteis& ger, TdtmMerkal& merkal)
+{
+    return merkal.dtmConectBanco(true, ger.Busca_Valor_Referencia(QStringLiteral("edt_path_BD_Merkal"),
+                                                                  QStringLiteral("S")).toString());
+}
+
+}  // namespace
+
+void Primeira_Ativacao_Bancos(Tger_uteis* ger, TdtmMerkal* merkal)
+{
+    if (!ger || !merkal)
+        return;
+    ger->Selecionar_opcoes_Liberadas_do_Sistema();
+    ger->Tratar_forms_NFCE_interno_Desativado(QStringLiteral("Criar"));
+
+    if (ger->Busca_Valor_Referencia(QStringLiteral("edtPermiteCons_Produto"), QStringLiteral("B")).toBool()) {
+        if (Conecta_Loja(*ger, *merkal)) {
+            Dialogos().Aguarde(QStringLiteral("CRIAR"), QStringLiteral("Montando consulta de produtos."));
+            ger->Busca_dados_padrao(QStringLiteral("SO_MONTA_PRODUTO"));
+            Dialogos().Aguarde(QStringLiteral("Fechar"), QString());
+        } else {
+            Dialogos().Confirma(QString::fromUtf8(SEM_MERKAL), QString(), 3);
+        }
+    }
+
+    if (!Conecta_Loja(*ger, *merkal)) {
+        Dialogos().Confirma(QString::fromUtf8(SEM_MERKAL), QString(), 3);
+        return;
+    }
+    if (merkal->Configuracao_Sim(QStringLiteral("chkCresceVendas"))) {
+        if (ger->Busca_Valor_Referencia(QStringLiteral("edtPdvCresceVendas"), QStringLiteral("I")).toLongLong() > 0)
+            Dialogos().Mensagem(QStringLiteral("Clube de desconto não disponível nesta versão."));
+        else
+            Dialogos().Confirma(QStringLiteral("Config do Numero do PDV - Clube de desconto Não informado."), QString(), 3);
+    }
+}
+
+void Primeira_Ativacao(TfrmPrincipal& principal, Tger_uteis* ger, TdtmMerkal* merkal)
+{
+    try {
+        Primeira_Ativacao_Bancos(ger, merkal);
+    } catch (...) {
+        erros_de_sistema(&principal, std::current_exception());
+    }
+    principal.AjustarImagensBotao();
+    principal.IniciaPapelDeParede();
+    principal.setPrimeiraAtivacao(false);
+}

@@ -1,0 +1,59 @@
+// The first activation's store connections and their messages.
+#include "../util/aplicacao_qt.h"
+#include "app/primeira_ativacao.h"
+#include "base/dialogos.h"
+#include "data/config_geral.h"
+#include "data/dtm_merkal.h"
+#include "data/dtm_pdv.h"
+#include "support/banco_teste.h"
+#include "util/tger_uteis.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Cenario {
+    DialogosRoteirizados dialogos;
+    PastaTeste pasta;
+    std::unique_ptr<TdtmPDV> pdv;
+    TdtmMerkal merkal;
+
+    Cenario()
+    {
+        garanteAplicacao();
+        Instala_Dialogos(&dialogos);
+        Cria_Banco_Fixture(pasta.caminho("pdv.kzt"), {"local.sql"});
+        Cria_Banco_Fixture(pasta.caminho("merkal.kzt"), {"merkal.sql"});
+        pdv = std::make_unique<TdtmPDV>(pasta.caminho("pdv.kzt"));
+        pdv->dtmConectBanco(true);
+    }
+    ~Cenario() { Instala_Dialogos(nullptr); }
+    void configura(const QString& chave, const QString& tipo, const QVariant& valor)
+    {
+        Grava_Valor_Referencia(*pdv, chave, tipo, valor);
+        EXPECT_TRUE(pdv->dtmPdvCommit());
+    }
+};
+
+}  // namespace
+
+TEST(PrimeiraAtivacao, UnreachableStoreIsToldAndTheClubNumberIsChecked)
+{
+    Cenario c;
+    c.configura("edt_path_BD_Merkal", "S", c.pasta.caminho("nao_existe.kzt"));
+    c.configura("edtPermiteCons_Produto", "B", true);
+    Tger_uteis ger(c.pdv.get(), &c.merkal);
+    Primeira_Ativacao_Bancos(&ger, &c.merkal);
+    EXPECT_EQ(c.dialogos.textos(), (QStringList{"Não foi possivel conexão com o banco de dados do MERKAL.",
+                                                "Não foi possivel conexão com o banco de dados do MERKAL."}));
+
+    // A reachable store with the club on and no till number for it.
+    c.dialogos.limpa();
+    c.configura("edt_path_BD_Merkal", "S", c.pasta.caminho("merkal.kzt"));
+    c.configura("edtPermiteCons_Produto", "B", false);
+    ASSERT_TRUE(c.merkal.dtmConectBanco(true, c.pasta.caminho("merkal.kzt")));
+    c.merkal.INSERTFILE("Config_Geral", {"Campo_Ref", "CHKCRESCEVENDAS", "Campo_Valor", "SIM"});
+    ASSERT_TRUE(c.merkal.dtmCommit());
+    Primeira_Ativacao_Bancos(&ger, &c.merkal);
+    EXPECT_EQ(c.dialogos.textos(), QStringList{"Config do Numero do PDV - Clube de desconto Não informado."});
+}
