@@ -142,6 +142,9 @@ void TfrmPrincipal::criaBarraDoMenu()
         botao->setText(QString::fromUtf8(dicas[i]));
         botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         botao->setGeometry(10 + 78 * i, 1, 68, 68);
+        QFont fonte = botao->font();
+        fonte.setPointSizeF(7);  // "Movimentação" fits the 68-pixel button until its picture arrives
+        botao->setFont(fonte);
         botao->setCursor(Qt::PointingHandCursor);
         botao->raise();
         connect(botao, &QToolButton::clicked, this, [this, i] { popupDoBotao(i + 1); });
