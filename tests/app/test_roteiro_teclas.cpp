@@ -2,7 +2,9 @@
 #include "../util/aplicacao_qt.h"
 #include "app/reprodutor_roteiro.h"
 #include "app/roteiro_teclas.h"
+#include "data/config_geral.h"
 #include "data/criacao_banco.h"
+#include "data/dtm_pdv.h"
 #include "support/banco_teste.h"
 
 #include <QDir>
@@ -183,4 +185,27 @@ TEST(RoteiroTeclas, TheProgramPlaysAScriptOnItsScreens)
         EXPECT_TRUE(e.impresso.contains("Não foi possivel conexao com Banco de dados Merkal.")) << e.impresso.toStdString();
         EXPECT_EQ(QFileInfo::exists(png), caso.gravaTela);
     }
+}
+
+TEST(RoteiroTeclas, CtrlF3OnAConfiguredTillReachesTheCheckoutEntry)
+{
+    garanteAplicacao();
+    PastaDoPrograma programa;
+    const PastaTeste& p = programa.pasta;
+    Cria_Banco_Fixture(p.caminho("MERKAL.KZT"), {"merkal.sql"});
+    Cria_Banco_Fixture(p.caminho("RECEBER.KZT"), {"receber.sql"});
+    Cria_Banco_Fixture(p.caminho("DANFE_LOJA.KZT"), {"nfe_merkal.sql"});
+    {
+        // The local database is released before the program opens it.
+        TdtmPDV pdv(p.caminho("PDV.KZT"));
+        pdv.dtmConectBanco(true);
+        Grava_Valor_Referencia(pdv, "edt_path_BD_Merkal", "S", p.caminho("MERKAL.KZT"));
+        Grava_Valor_Referencia(pdv, "edt_path_BD_Danfe", "S", p.caminho("DANFE_LOJA.KZT"));
+        Grava_Valor_Referencia(pdv, "edt_path_BD_Receber", "S", p.caminho("RECEBER.KZT"));
+        ASSERT_TRUE(pdv.dtmPdvCommit());
+    }
+    const Execucao e = Executa(programa, "tecla Ctrl+F3\nfim\n");
+    EXPECT_EQ(e.saida, 0);
+    EXPECT_TRUE(e.impresso.contains("Frente de caixa 01 não disponível nesta versão.")) << e.impresso.toStdString();
+    EXPECT_FALSE(e.impresso.contains("Não foi possivel")) << e.impresso.toStdString();
 }
