@@ -26,6 +26,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -66,6 +67,13 @@ int Programa(int argc, char** argv, const QString& captura, const std::vector<Pa
         Instala_Dialogos(&dialogosDoRoteiro);
     else
         Instala_Dialogos(&dialogos);
+    // A script starts playing before the start itself, so it can answer the
+    // start's own boxes (the database-path dialog when Config_PDV.ini is missing).
+    std::unique_ptr<ReprodutorRoteiro> reprodutor;
+    if (roteiro) {
+        reprodutor = std::make_unique<ReprodutorRoteiro>(*roteiro, dialogosDoRoteiro, nullptr);
+        reprodutor->inicia();
+    }
     TfrmPrincipal* principal = nullptr;
     const InicioPrograma inicio = Inicia_Programa([&] {
         principal = new TfrmPrincipal;
@@ -82,12 +90,14 @@ int Programa(int argc, char** argv, const QString& captura, const std::vector<Pa
                 QCoreApplication::exit(salvo ? 0 : 1);
             });
         }
-        if (roteiro) {
-            auto* reprodutor = new ReprodutorRoteiro(*roteiro, dialogosDoRoteiro, principal, principal);
-            reprodutor->inicia();
-        }
-        resultado = app.exec();
+        if (reprodutor)
+            reprodutor->definePrincipal(principal);
+        // A script that already ended during the start has nothing left to play.
+        resultado = reprodutor && reprodutor->terminado() ? reprodutor->resultado() : app.exec();
+    } else if (reprodutor && reprodutor->terminado()) {
+        resultado = reprodutor->resultado();
     }
+    reprodutor.reset();
     delete principal;
     Encerra_Programa();
     Instala_Dialogos(nullptr);

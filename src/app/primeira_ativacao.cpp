@@ -49,12 +49,17 @@ void Primeira_Ativacao_Bancos(Tger_uteis* ger, TdtmMerkal* merkal)
 
 void Primeira_Ativacao(TfrmPrincipal& principal, Tger_uteis* ger, TdtmMerkal* merkal)
 {
-    try {
-        Primeira_Ativacao_Bancos(ger, merkal);
-    } catch (...) {
-        erros_de_sistema(&principal, std::current_exception());
-    }
-    principal.AjustarImagensBotao();
-    principal.IniciaPapelDeParede();
+    // Runs before the event loop, where nothing else would catch an error: each
+    // part is reported like any other error and the window still comes up.
+    auto protegido = [&principal](const auto& parte) {
+        try {
+            parte();
+        } catch (...) {
+            erros_de_sistema(&principal, std::current_exception());
+        }
+    };
+    protegido([&] { Primeira_Ativacao_Bancos(ger, merkal); });
+    protegido([&] { principal.AjustarImagensBotao(); });
+    protegido([&] { principal.IniciaPapelDeParede(); });
     principal.setPrimeiraAtivacao(false);
 }

@@ -140,7 +140,9 @@ void ReprodutorRoteiro::quandoOcioso()
     // Work left by the last step (posted events) first; while a wait box is
     // open the program is busy and a key would be discarded, as on a till.
     QCoreApplication::sendPostedEvents();
-    if (dialogos_.aguardeAberto()) {
+    // While the program starts there is nothing to type into but its own
+    // boxes (the database-path dialog); wait for one of them or the main window.
+    if (dialogos_.aguardeAberto() || (!principal_ && !QApplication::activeModalWidget())) {
         agenda(10);
         return;
     }

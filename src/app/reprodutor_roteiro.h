@@ -34,8 +34,10 @@ public:
     ReprodutorRoteiro(std::vector<PassoRoteiro> passos, DialogosRoteirizados& dialogos, QWidget* principal,
                       QObject* parent = nullptr);
 
-    // Starts playing once the event loop runs.
+    // Starts playing once the event loop runs. Until the main window is given
+    // (definePrincipal) only modal boxes of the start are played into.
     void inicia();
+    void definePrincipal(QWidget* principal) { principal_ = principal; }
 
     // Called once at the end: 0 after the last step or "fim", 1 when a step
     // failed. By default the application's event loops are left with that code.

@@ -209,3 +209,16 @@ TEST(RoteiroTeclas, CtrlF3OnAConfiguredTillReachesTheCheckoutEntry)
     EXPECT_TRUE(e.impresso.contains("Frente de caixa 01 não disponível nesta versão.")) << e.impresso.toStdString();
     EXPECT_FALSE(e.impresso.contains("Não foi possivel")) << e.impresso.toStdString();
 }
+
+TEST(RoteiroTeclas, AScriptAlsoAnswersTheStartsOwnDialog)
+{
+    garanteAplicacao();
+    PastaDoPrograma programa;
+    QFile::remove(programa.pasta.caminho("Config_PDV.ini"));
+    const QString png = programa.pasta.caminho("caminho.png");
+    // The database-path dialog comes up; the script pictures it and closes it with Esc.
+    const Execucao e = Executa(programa, "captura " + png + "\ntecla Escape\nfim\n");
+    EXPECT_EQ(e.saida, 0);
+    EXPECT_TRUE(e.impresso.contains("Arquivo de configuração Config_PDV.ini não encontrado")) << e.impresso.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(png));
+}
