@@ -250,11 +250,17 @@ const unsigned char* Consulta::linhaAtual() const
     return linhas_.data() + std::size_t(atual_) * tamanhoLinha_;
 }
 
+bool Consulta::nulo(int i) const
+{
+    // The null flag alone: no text to convert, no blob to read.
+    return *reinterpret_cast<const short*>(linhaAtual() + colunas_.at(std::size_t(i)).offsetNulo) != 0;
+}
+
 QVariant Consulta::decodifica(int i) const
 {
     const Coluna& c = colunas_.at(std::size_t(i));
     const unsigned char* linha = linhaAtual();
-    if (*reinterpret_cast<const short*>(linha + c.offsetNulo))
+    if (nulo(i))
         return QVariant();
     const unsigned char* p = linha + c.offset;
     auto escalado = [&](qint64 v) -> QVariant {
@@ -319,7 +325,7 @@ QVariant Consulta::decodifica(int i) const
 
 QString Campo::nome() const { return consulta_->nomeCampo(indice_); }
 
-bool Campo::isNull() const { return !consulta_->decodifica(indice_).isValid(); }
+bool Campo::isNull() const { return consulta_->nulo(indice_); }
 
 QVariant Campo::valor() const { return consulta_->decodifica(indice_); }
 

@@ -84,6 +84,7 @@ private:
     void prepara();
     bool buscaLinha();
     QVariant decodifica(int coluna) const;
+    bool nulo(int coluna) const;
     const unsigned char* linhaAtual() const;
 
     Transacao& transacao_;
