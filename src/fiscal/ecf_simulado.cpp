@@ -112,6 +112,7 @@ void EcfSimulado::exigeAtivo() const
 void EcfSimulado::executa(const Operacao& operacao)
 {
     exigeAtivo();
+    releMemoria();
     MemoriaEcfSimulado nova = memoria_;
     ImpressaoEcfSimulado papel;
     operacao(nova, papel);
@@ -122,6 +123,14 @@ void EcfSimulado::executa(const Operacao& operacao)
     }
     memoria_ = std::move(nova);
     grava();
+}
+
+// The non-fiscal receipts of the spooler mode number themselves in the same
+// file ("numCupom"): what is there is the device's memory.
+void EcfSimulado::releMemoria()
+{
+    if (ini_->recarrega())
+        memoria_ = Le_Memoria_Ecf(*ini_);
 }
 
 void EcfSimulado::grava()
@@ -436,6 +445,8 @@ void EcfSimulado::CancelaCupom()
 
 QString EcfSimulado::NumCupom()
 {
+    if (Ativo())
+        releMemoria();
     return Zeros_A_Esquerda(memoria_.coo, 6);
 }
 

@@ -114,6 +114,7 @@ private:
     // keeps the copy when the port took it.
     void executa(const Operacao& operacao);
     void grava();
+    void releMemoria();
     void exigeAtivo() const;
     // The state with the day rules applied to a free printer.
     EstadoEcf estadoDe(const MemoriaEcfSimulado& m) const;

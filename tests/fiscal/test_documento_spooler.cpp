@@ -2,6 +2,7 @@
 // the line routine's positions and what a cancelled document leaves.
 #include "base/relogio.h"
 #include "fiscal/documento_spooler.h"
+#include "pdf_teste.h"
 #include "support/banco_teste.h"
 #include "util/aplicacao_qt.h"
 
@@ -13,21 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Output of a poppler tool on a PDF ("" and a test failure when it cannot run).
-QString Poppler(const QString& programa, const QStringList& argumentos)
-{
-    QProcess p;
-    p.start(programa, argumentos);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << programa.toStdString() << " failed (package poppler-utils): "
-                      << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString Texto_Pdf(const QString& pdf) { return Poppler(QStringLiteral("pdftotext"), {"-layout", pdf, "-"}); }
 
 int Paginas_Pdf(const QString& pdf)
 {

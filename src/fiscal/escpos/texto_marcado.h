@@ -5,7 +5,9 @@
 //   <e>..</e> expanded   <qrcode>content<lmodulo>n</lmodulo></qrcode>
 //   <gui></gui> cut      <g></g> drawer pulse   <ggg></ggg> logo (skipped)
 //   <sl>n</sl> n blank lines
-// Unknown tags are printed as text. &lt; &gt; &amp; stand for < > &.
+// Tags in any case. Styles nest: the outermost close switches the style off;
+// a close with nothing open is dropped. Unknown tags are printed as text.
+// &lt; &gt; &amp; stand for < > & (in the QR content too). Lines end in LF.
 #include "fiscal/escpos/encoder_escpos.h"
 
 #include <QString>
