@@ -1,3 +1,8 @@
+#include "fiscal/tfrm_print_nfce.h"
+#include "fiscal/tlib_acbr_ecf.h"
+#include "fiscal/tlib_daruma100.h"
+#include "fiscal/tlib_fiscal.h"
+#include "fiscal/tlib_mp40fi300.h"
 #include "app/inicializacao.h"
 
 #include "app/config_pdv.h"
@@ -52,6 +57,12 @@ InicioPrograma Inicia_Programa(const std::function<QWidget*()>& criaJanelaPrinci
     } catch (...) {
         Relata();
     }
+    // The device layer's forms live for the run, made in this order.
+    libAcbrEcf();
+    libFiscal();
+    frmPrintNFC_E();
+    LibMp40fi300();
+    LibDaruma100();
     splash.hide();
     if (principal)
         principal->show();
