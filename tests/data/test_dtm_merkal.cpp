@@ -17,7 +17,7 @@ protected:
         Cria_Banco_Fixture(pasta.caminho("merkal.kzt"), {"merkal.sql"});
         Cria_Banco_Fixture(pasta.caminho("caixaKzt.kzt"), {"caixa.sql"});
         ASSERT_TRUE(loja.dtmConectBanco(true, pasta.caminho("merkal.kzt")));
-        Executa_Script(loja.ibtMerkal, "insert into MERCADORIAS values (5); insert into MERCADORIAS values (6);");
+        Executa_Script(loja.ibtMerkal, "insert into MERCADORIAS (COD_RED) values (5); insert into MERCADORIAS (COD_RED) values (6);");
     }
     void TearDown() override { Instala_Dialogos(nullptr); }
     void configura(const QString& chave, const QString& valor)
