@@ -1,4 +1,7 @@
 #include "util/tger_uteis.h"
+#include "util/estoque_mercadoria.h"
+#include "util/impostos_nota.h"
+#include "util/lancamento_caixa.h"
 
 #include "data/menu_merkal.h"
 
@@ -12,6 +15,7 @@
 #include "base/textos.h"
 #include "data/config_geral.h"
 #include "data/dtm_merkal.h"
+#include "data/modulos.h"
 #include "data/equipamento.h"
 #include "data/numeracao_nfce.h"
 #include "data/senhas.h"
@@ -327,4 +331,38 @@ void Tger_uteis::configuraEnableBotoesSpeed(const QList<QAbstractButton*>& botoe
 void Tger_uteis::configuraBotoesSpeedBD(const QString& tipo, QAbstractButton* botao)
 {
     Configura_Botao_Navegacao(tipo, botao);
+}
+
+int Tger_uteis::Lanca_mov_caixa(const QStringList& pagamentos, double troco, const QString& direcao,
+                                const QStringList& lancamentos)
+{
+    return ::Lanca_mov_caixa(*pdv_, pagamentos, troco, direcao, lancamentos);
+}
+
+void Tger_uteis::Baixa_Mercadoria(qint64 produto, qint64 documento, const QString& empresa, const QString& sinal,
+                                  const QString& historico, bool movEstoque, bool movEstoque2, const QDate& data,
+                                  double quantidade)
+{
+    ::Baixa_Mercadoria(*merkal_, Load_Cod_Empresa(), produto, documento, empresa, sinal, historico, movEstoque,
+                       movEstoque2, data, quantidade);
+}
+
+QString Tger_uteis::Busca_Aliq_ImpostoNota(const QString& ncm, const QString& uf)
+{
+    if (!dtmNFE)
+        return QStringLiteral("18,1^12,2");
+    return ::Busca_Aliq_ImpostoNota(*dtmNFE, ncm, uf);
+}
+
+double Tger_uteis::CalulaImpostoNota_Fed_Est(const QString& aliquotas, const QString& tipo, double valor)
+{
+    return ::CalulaImpostoNota_Fed_Est(aliquotas, tipo, valor);
+}
+
+void Tger_uteis::Busca_cBenef_Mercadorias(qint64 produto, const QString& situacao, QString& codigo,
+                                          const QString& modelo)
+{
+    codigo.clear();
+    if (dtmNFE)
+        ::Busca_cBenef_Mercadorias(*dtmNFE, produto, situacao, codigo, modelo);
 }

@@ -95,6 +95,17 @@ public:
     QString Load_Cod_Empresa();
     void Selecionar_opcoes_Liberadas_do_Sistema();
 
+    // Cash, stock and tax services (lancamento_caixa, estoque_mercadoria,
+    // impostos_nota); the caller commits.
+    int Lanca_mov_caixa(const QStringList& pagamentos, double troco, const QString& direcao,
+                        const QStringList& lancamentos);
+    void Baixa_Mercadoria(qint64 produto, qint64 documento, const QString& empresa, const QString& sinal,
+                          const QString& historico, bool movEstoque, bool movEstoque2, const QDate& data,
+                          double quantidade);
+    QString Busca_Aliq_ImpostoNota(const QString& ncm, const QString& uf);
+    double CalulaImpostoNota_Fed_Est(const QString& aliquotas, const QString& tipo, double valor);
+    void Busca_cBenef_Mercadorias(qint64 produto, const QString& situacao, QString& codigo, const QString& modelo);
+
     // Password prompt (through the dialog service) and the menu table.
     bool pede_senha(const QString& rotulo, const QString& esperada);
     [[nodiscard]] bool AjustaMenu_no_BD();
