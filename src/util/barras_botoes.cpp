@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QWidget>
 
@@ -159,6 +160,24 @@ BotaoBarra Botao_Da_Barra(const QString& tipo, const QString& dica)
     return {QString(), dica, QString()};
 }
 
+// Until the program folder has the pictures, a kind shows the style's icon
+// of the same meaning (a caption would not fit the square button).
+QStyle::StandardPixmap Icone_Padrao(const QString& tipo)
+{
+    const QString t = tipo.toUpper();
+    if (t == QLatin1String("SAIR") || t == QLatin1String("VOLTAR")) return QStyle::SP_DialogCloseButton;
+    if (t == QLatin1String("INCLUIR")) return QStyle::SP_FileIcon;
+    if (t == QLatin1String("ELIMINAR")) return QStyle::SP_TrashIcon;
+    if (t == QLatin1String("EDITAR")) return QStyle::SP_FileDialogDetailedView;
+    if (t == QLatin1String("SALVAR")) return QStyle::SP_DialogSaveButton;
+    if (t == QLatin1String("CANCELAR")) return QStyle::SP_DialogCancelButton;
+    if (t == QLatin1String("IMPRIMIR") || t == QLatin1String("PAGINA")) return QStyle::SP_FileDialogContentsView;
+    if (t == QLatin1String("LISTA")) return QStyle::SP_FileDialogListView;
+    if (t == QLatin1String("CONSULTAR")) return QStyle::SP_FileDialogInfoView;
+    if (t == QLatin1String("CONFIRMAR")) return QStyle::SP_DialogOkButton;
+    return QStyle::SP_CustomBase;
+}
+
 void Configura_Botao_Barra(const QString& tipo, const QString& dica, QFrame* painel, int posicao,
                            QAbstractButton* botao)
 {
@@ -187,6 +206,10 @@ void Configura_Botao_Barra(const QString& tipo, const QString& dica, QFrame* pai
     const BotaoBarra b = Botao_Da_Barra(tipo, dica);
     if (!b.imagem.isEmpty())
         Define_Imagem(botao, b.imagem, b.imagemDesabilitada);
+    if (botao->icon().isNull() && Icone_Padrao(tipo) != QStyle::SP_CustomBase) {
+        botao->setIcon(botao->style()->standardIcon(Icone_Padrao(tipo)));
+        botao->setIconSize(QSize(h - 10, h - 10));
+    }
     Define_Dica(botao, b.dica);
     botao->show();
 }

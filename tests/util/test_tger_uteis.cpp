@@ -227,7 +227,8 @@ TEST(Tger_uteis, ToolBarButtonPlaceHintAndMissingPicture)
     EXPECT_EQ(lista->geometry(), QRect(50, 2, 30, 27));
     EXPECT_EQ(sair->toolTip(), "Sair do cadastro");
     EXPECT_EQ(lista->toolTip(), "Relação");
-    EXPECT_TRUE(sair->icon().isNull());  // no "Imagens" folder here
+    // No "Imagens" folder here: the style's icon of the same meaning stands in.
+    EXPECT_FALSE(sair->icon().isNull());
     auto* pipe = painel.findChild<QFrame*>("pipe2");
     ASSERT_TRUE(pipe);
     EXPECT_EQ(pipe->x(), 85);
