@@ -17,6 +17,7 @@
 #include "data/modulos.h"
 #include "util/tger_uteis.h"
 #include "app/reprodutor_roteiro.h"
+#include "app/telas_programa.h"
 #include "app/tfrm_principal.h"
 #include "data/criacao_banco.h"
 #include "util/dialogos_qt.h"
@@ -75,8 +76,11 @@ int Programa(int argc, char** argv, const QString& captura, const std::vector<Pa
         reprodutor->inicia();
     }
     TfrmPrincipal* principal = nullptr;
+    TelasPrograma telas;
     const InicioPrograma inicio = Inicia_Programa([&] {
         principal = new TfrmPrincipal;
+        telas.setPrincipal(principal);
+        principal->setTelas(&telas);
         return principal;
     });
     int resultado = 0;

@@ -1,5 +1,6 @@
 #include "util/tger_uteis.h"
 #include "util/estoque_mercadoria.h"
+#include "util/importacao_dados.h"
 #include "util/impostos_nota.h"
 #include "util/lancamento_caixa.h"
 
@@ -365,4 +366,9 @@ void Tger_uteis::Busca_cBenef_Mercadorias(qint64 produto, const QString& situaca
     codigo.clear();
     if (dtmNFE)
         ::Busca_cBenef_Mercadorias(*dtmNFE, produto, situacao, codigo, modelo);
+}
+
+bool Tger_uteis::AtualizarPrecos(const std::function<void(int, int)>& progresso)
+{
+    return pdv_ ? ::AtualizarPrecos(*pdv_, progresso) : false;
 }

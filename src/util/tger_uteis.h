@@ -9,6 +9,7 @@
 #include "util/estilo_uteis.h"
 
 #include <QDate>
+#include <functional>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
@@ -105,6 +106,9 @@ public:
     QString Busca_Aliq_ImpostoNota(const QString& ncm, const QString& uf);
     double CalulaImpostoNota_Fed_Est(const QString& aliquotas, const QString& tipo, double valor);
     void Busca_cBenef_Mercadorias(qint64 produto, const QString& situacao, QString& codigo, const QString& modelo);
+
+    // The data import of the update files (importacao_dados), with its progress.
+    bool AtualizarPrecos(const std::function<void(int, int)>& progresso = {});
 
     // Password prompt (through the dialog service) and the menu table.
     bool pede_senha(const QString& rotulo, const QString& esperada);

@@ -1,0 +1,31 @@
+#include "app/telas_programa.h"
+
+#include "data/modulos.h"
+#include "fiscal/tcad_caixa_abertura_fechamento.h"
+#include "util/tger_uteis.h"
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QStatusBar>
+
+QWidget* TelasPrograma::CriaCaixaAberturaFechamento()
+{
+    return Abre_Caixa_Abertura_Fechamento();
+}
+
+bool TelasPrograma::AtualizarPrecos()
+{
+    if (!ger_uteis)
+        return false;
+    QStatusBar* barra = principal_ ? principal_->statusBar() : nullptr;
+    const bool ok = ger_uteis->AtualizarPrecos([barra](int linha, int total) {
+        if (barra) {
+            barra->showMessage(QStringLiteral("Atualização de banco de dados: linha %1 de %2").arg(linha).arg(total));
+            barra->repaint();
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    if (barra)
+        barra->clearMessage();
+    return ok;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The screens this build has, for the main window: the cash opening and
+// closing, and the data import run by the idle timer with its progress on the
+// status bar. Screens of later work keep the "não disponível" answers.
+#include "app/telas_principal.h"
+
+class QMainWindow;
+
+class TelasPrograma : public TelasPrincipal {
+public:
+    explicit TelasPrograma(QMainWindow* principal = nullptr) : principal_(principal) {}
+    void setPrincipal(QMainWindow* principal) { principal_ = principal; }
+
+    QWidget* CriaCaixaAberturaFechamento() override;
+    bool AtualizarPrecos() override;
+
+private:
+    QMainWindow* principal_;
+};
