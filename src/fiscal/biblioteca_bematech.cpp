@@ -50,12 +50,8 @@ int BibliotecaBematech::ConfiguraModeloImpressora(int modelo)
 int BibliotecaBematech::IniciaPorta(const QString& porta)
 {
     FechaPorta();
-    porta_ = Cria_Porta_Impressora(porta);
-    if (!porta_ || !porta_->abre()) {
-        porta_.reset();
-        return 0;
-    }
-    return 1;
+    porta_ = Abre_Porta_Impressora(porta);
+    return porta_ ? 1 : 0;
 }
 
 int BibliotecaBematech::FechaPorta()

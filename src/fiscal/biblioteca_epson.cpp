@@ -22,12 +22,8 @@ bool BibliotecaEpson::portaAberta() const { return porta_ && porta_->aberta(); }
 int BibliotecaEpson::IniciaPorta(const QString& porta)
 {
     FechaPorta();
-    porta_ = Cria_Porta_Impressora(porta);
-    if (!porta_ || !porta_->abre()) {
-        porta_.reset();
-        return 0;
-    }
-    return 1;
+    porta_ = Abre_Porta_Impressora(porta);
+    return porta_ ? 1 : 0;
 }
 
 int BibliotecaEpson::FechaPorta()

@@ -79,8 +79,8 @@ bool EcfSimulado::EmLinha(int milissegundos)
     Q_UNUSED(milissegundos);  // opening is the whole test: a file port never waits
     if (dispositivo_)
         return dispositivo_->aberta();
-    std::unique_ptr<PortaImpressora> dispositivo = Cria_Porta_Impressora(porta_, velocidade_);
-    if (!dispositivo || !dispositivo->abre())
+    std::unique_ptr<PortaImpressora> dispositivo = Abre_Porta_Impressora(porta_, velocidade_);
+    if (!dispositivo)
         return false;
     dispositivo->fecha();
     return true;

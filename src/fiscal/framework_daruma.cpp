@@ -58,11 +58,9 @@ PortaImpressora* portaAberta()
     if (f.porta && f.porta->aberta() && f.nomePorta == nome)
         return f.porta.get();
     fechaPorta();
-    f.porta = Cria_Porta_Impressora(nome);
-    if (!f.porta || !f.porta->abre()) {
-        f.porta.reset();
+    f.porta = Abre_Porta_Impressora(nome);
+    if (!f.porta)
         return nullptr;
-    }
     f.nomePorta = nome;
     return f.porta.get();
 }

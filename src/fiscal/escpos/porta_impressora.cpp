@@ -204,3 +204,11 @@ short Espera_Descritor(int fd, short eventos, int milissegundos)
         esperador().espera(static_cast<int>(std::min<qint64>(resta, 5)));
     }
 }
+
+std::unique_ptr<PortaImpressora> Abre_Porta_Impressora(const QString& porta, int velocidade)
+{
+    std::unique_ptr<PortaImpressora> aberta = Cria_Porta_Impressora(porta, velocidade);
+    if (!aberta || !aberta->abre())
+        return nullptr;
+    return aberta;
+}

@@ -71,3 +71,6 @@ protected:
 // device files, tcp:// and files. Nothing is opened yet. The classes are in
 // portas_concretas.h.
 std::unique_ptr<PortaImpressora> Cria_Porta_Impressora(const QString& porta, int velocidade = 0);
+
+// The same port, opened: nullptr when the text names no port or it does not open.
+std::unique_ptr<PortaImpressora> Abre_Porta_Impressora(const QString& porta, int velocidade = 0);
