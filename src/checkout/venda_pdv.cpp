@@ -1,0 +1,69 @@
+#include "checkout/venda_pdv.h"
+
+#include "base/arredondamento.h"
+
+std::vector<const ItemVenda*> VendaPdv::itensVisiveis() const
+{
+    std::vector<const ItemVenda*> r;
+    for (const ItemVenda& i : itens_)
+        if (i.item_ativo)
+            r.push_back(&i);
+    return r;
+}
+
+bool VendaPdv::addItem()
+{
+    if (editando_)
+        return false;
+    ItemVenda novo;
+    novo.qtd_ven = 1;
+    itens_.push_back(novo);
+    editando_ = true;
+    if (itens_.size() > 1)
+        semItens_ = false;
+    return true;
+}
+
+ItemVenda* VendaPdv::pendente()
+{
+    return editando_ && !itens_.empty() ? &itens_.back() : nullptr;
+}
+
+void VendaPdv::cancelaPendente()
+{
+    if (!editando_)
+        return;
+    itens_.pop_back();
+    editando_ = false;
+}
+
+void VendaPdv::postaPendente()
+{
+    if (!editando_)
+        return;
+    ItemVenda& item = itens_.back();
+    if (item.cod_item == 0)
+        item.item_ativo = false;
+    editando_ = false;
+}
+
+void VendaPdv::somaAoTotal(double subTotal)
+{
+    total_ = Arredonda_Decimal(total_ + subTotal, 2);
+}
+
+QString VendaPdv::textoStatus(const QString& texto) const
+{
+    const QString base = consulta_ ? QStringLiteral("Consulta de preços ativada") : texto;
+    return base + QStringLiteral(" (Tabela %1)").arg(tabela_);
+}
+
+void VendaPdv::zera()
+{
+    itens_.clear();
+    editando_ = false;
+    semItens_ = true;
+    emAndamento_ = false;
+    consulta_ = false;
+    total_ = 0;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The sale in progress at the till, without the screen: the item table
+// (tblItens, shown filtered by item_ativo), its pending blank record, the
+// running total, the price table and the status-line text.
+#include "checkout/item_venda.h"
+
+#include <QString>
+#include <vector>
+
+class VendaPdv {
+public:
+    // tblItens: every record, active or not, in order.
+    const std::vector<ItemVenda>& tblItens() const { return itens_; }
+    // The records the grids show (item_ativo true).
+    std::vector<const ItemVenda*> itensVisiveis() const;
+
+    // Appends the blank pending record, unless one is still being edited.
+    // Returns false when it did nothing.
+    bool addItem();
+    // The record being edited (the pending one), or nullptr.
+    ItemVenda* pendente();
+    // Drops the pending record (a code that was not found).
+    void cancelaPendente();
+    // Posts the pending record: without an item number it becomes inactive.
+    void postaPendente();
+    bool editando() const { return editando_; }
+
+    bool semItensAinda() const { return semItens_; }
+    bool vendaEmAndamento() const { return emAndamento_; }
+    void setVendaEmAndamento(bool v) { emAndamento_ = v; }
+
+    // Running total, rounded to 2 decimals at each item.
+    double total() const { return total_; }
+    void zeraTotal() { total_ = 0; }
+    void somaAoTotal(double subTotal);
+
+    // Price table 1 or 2 and its product column.
+    int tabelaPreco() const { return tabela_; }
+    QString colunaPreco() const { return tabela_ == 2 ? QStringLiteral("pro_vlr_2") : QStringLiteral("pro_vlr_1"); }
+    void setTabelaPreco(int tabela) { tabela_ = tabela == 2 ? 2 : 1; }
+
+    bool consultaPrecos() const { return consulta_; }
+    void setConsultaPrecos(bool ligada) { consulta_ = ligada; }
+    // The status-line text: the given text, or "Consulta de preços ativada"
+    // in consultation mode, followed by " (Tabela n)".
+    QString textoStatus(const QString& texto) const;
+
+    // Reset for a new sale: empty table, no sale, total 0, consultation off.
+    void zera();
+
+private:
+    std::vector<ItemVenda> itens_;
+    bool editando_ = false;
+    bool semItens_ = true;
+    bool emAndamento_ = false;
+    bool consulta_ = false;
+    double total_ = 0;
+    int tabela_ = 1;
+};
