@@ -110,7 +110,7 @@ std::vector<FormaPagamentoEcf> formasPadrao()
 {
     std::vector<FormaPagamentoEcf> formas;
     const QStringList nomes = {QStringLiteral("DINHEIRO"), QStringLiteral("CHEQUE"), QStringLiteral("CARTAO"),
-                               QStringLiteral("CREDIARIO"), QStringLiteral("TICKET")};
+                               QStringLiteral("CREDIARIO"), QStringLiteral("TICKET"), QStringLiteral("OUTROS")};
     for (int i = 0; i < nomes.size(); ++i)
         formas.push_back({Indice_Ecf(i + 1), nomes[i]});
     return formas;
