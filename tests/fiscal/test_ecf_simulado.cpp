@@ -273,14 +273,14 @@ TEST_F(EcfSimuladoTeste, DocumentosNaoFiscaisETabelas)
     ecf->VendeItem("1", "X", "T4,50", 1, 50, 0, "UN", "$", "D", 0);
     ecf->VendeItem("2", "Y", "12", 1, 10, 0, "UN", "$", "D", 0);  // 12 %, though there is an index 12 now
     ecf->SubtotalizaCupom(0);
-    ecf->EfetuaPagamento("06", 60, "", true);
+    ecf->EfetuaPagamento("07", 60, "", true);
     ecf->FechaCupom("");
     EXPECT_THROW(ecf->AbreCupomVinculado("", "01", 50), ErroEcf);  // not a linked payment
-    ecf->AbreCupomVinculado("1", "06", 50);
+    ecf->AbreCupomVinculado("1", "07", 50);
     ecf->LinhaCupomVinculado("COMPROVANTE TEF\nVIA CLIENTE");
     EXPECT_THROW(ecf->AbreCupom(), ErroEcf);
     ecf->FechaRelatorio();
-    EXPECT_THROW(ecf->AbreCupomVinculado("", "06", 50), ErroEcf);  // one per payment
+    EXPECT_THROW(ecf->AbreCupomVinculado("", "07", 50), ErroEcf);  // one per payment
     ecf->AbreRelatorioGerencial();
     ecf->LinhaRelatorioGerencial("LINHA DO GERENCIAL");
     ecf->FechaRelatorio();
@@ -307,9 +307,9 @@ TEST_F(EcfSimuladoTeste, DocumentosNaoFiscaisETabelas)
 
     // The tables are the device's: a restart keeps them.
     ecf = liga();
-    EXPECT_EQ(ecf->FormasPagamento(true).size(), 6u);
+    EXPECT_EQ(ecf->FormasPagamento(true).size(), 7u);
     EXPECT_EQ(ecf->AchaICMSAliquota(8), "12");
-    EXPECT_EQ(ini("Simulador", "Pagamento06"), "VALE ALIMENTACAO");
+    EXPECT_EQ(ini("Simulador", "Pagamento07"), "VALE ALIMENTACAO");
 }
 
 TEST_F(EcfSimuladoTeste, PortaQueFalhaNaoAvancaContadores)
