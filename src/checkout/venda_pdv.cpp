@@ -52,6 +52,18 @@ void VendaPdv::somaAoTotal(double subTotal)
     total_ = Arredonda_Decimal(total_ + subTotal, 2);
 }
 
+bool VendaPdv::removeItem(int codItem)
+{
+    for (auto i = itens_.begin(); i != itens_.end(); ++i) {
+        if (codItem == 0 || i->cod_item != codItem)
+            continue;
+        total_ = Arredonda_Decimal(total_ - i->sub_tot, 2);
+        itens_.erase(i);
+        return true;
+    }
+    return false;
+}
+
 QString VendaPdv::textoStatus(const QString& texto) const
 {
     const QString base = consulta_ ? QStringLiteral("Consulta de preços ativada") : texto;

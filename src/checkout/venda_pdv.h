@@ -33,6 +33,9 @@ public:
     double total() const { return total_; }
     void zeraTotal() { total_ = 0; }
     void somaAoTotal(double subTotal);
+    // Takes a cancelled item out of the table and its total out of the running
+    // total. False when no record has that item number.
+    bool removeItem(int codItem);
 
     // Price table 1 or 2 and its product column.
     int tabelaPreco() const { return tabela_; }

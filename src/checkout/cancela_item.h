@@ -1,0 +1,12 @@
+#pragma once
+// Taking back an item already sold on the coupon: the device cancels it
+// first; only then does it leave the item table, the running total and the
+// recovery rows.
+class TdtmPDV;
+class VendaPdv;
+
+// True when the device cancelled item `codItem`. The pending record being
+// edited is dropped either way the device accepts; a refusal shows its
+// message and changes nothing. `preVenda` non-zero: the items belong to a
+// loaded pre-sale and have no recovery rows.
+bool Cancela_Item_Vendido(VendaPdv& venda, TdtmPDV& pdv, int codItem, int preVenda);

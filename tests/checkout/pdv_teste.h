@@ -1,0 +1,89 @@
+#pragma once
+// Fixture of the till tests: a store database with a few products, a local
+// database made by the upgrade, scripted dialogs and the simulated fiscal
+// printer writing to a file.
+#include "base/dialogos.h"
+#include "data/atualizacao_pdv.h"
+#include "data/dtm_merkal.h"
+#include "data/dtm_pdv.h"
+#include "data/script_sql.h"
+#include "fiscal/ecf_simulado.h"
+#include "fiscal/tlib_acbr_ecf.h"
+#include "support/banco_teste.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+class PdvTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        anterior_ = qgetenv("MERKAL_PDV_HOME");
+        qputenv("MERKAL_PDV_HOME", pasta.caminho("").toUtf8());
+        ASSERT_TRUE(QFile::copy(Banco_Local_Modelo(), pasta.caminho("pdv.kzt")));
+        // After the model: its upgrade installs and removes dialogs of its own.
+        Instala_Dialogos(&dialogos);
+        pdv = std::make_unique<TdtmPDV>(pasta.caminho("pdv.kzt"));
+        pdv->dtmConectBanco(true);
+        merkal = std::make_unique<TdtmMerkal>();
+        ASSERT_TRUE(merkal->dtmConectBanco(
+            true, Cria_Banco_Fixture(pasta.caminho("merkal.kzt"), {"merkal.sql", "merkal_produtos.sql"})));
+        Executa_Script(merkal->ibtMerkal, R"(
+            INSERT INTO PRODUTO (PRO_COD, PRO_COD_BAR, PRO_NOM, PRO_APE, PRO_UNI, PRO_VLR_1, PRO_ICMS_PROG, PRO_ICMS_ALIQ)
+              VALUES (10, '7891000100103', 'ARROZ TIPO 1 5KG', 'ARROZ', 'PACOTE5KG', 20.90, 'T18', 18);
+            INSERT INTO PRODUTO (PRO_COD, PRO_COD_BAR, PRO_NOM, PRO_APE, PRO_UNI, PRO_VLR_1)
+              VALUES (20, '20', 'FEIJAO PRETO', 'FEIJAO', 'UN', 7.45);
+            INSERT INTO PRODUTO (PRO_COD, PRO_COD_BAR, PRO_NOM, PRO_VLR_1) VALUES (30, '30', 'SEM APELIDO', 5);
+            INSERT INTO PRODUTO (PRO_COD, PRO_COD_BAR, PRO_NOM, PRO_APE, PRO_VLR_1) VALUES (40, '40', 'AVULSO', 'AVULSO', 0);
+        )");
+        libAcbrEcf().defineComponente(std::make_unique<EcfSimulado>(QDir(pasta.caminho("")).filePath("AcbrECF001.ini")));
+        porta = QDir(pasta.caminho("")).filePath("ecf.prn");
+    }
+    void TearDown() override
+    {
+        Instala_Dialogos(nullptr);
+        qputenv("MERKAL_PDV_HOME", anterior_);
+    }
+
+    // Rows of the recovery table as "item:product:unit".
+    QStringList recuperacao()
+    {
+        return Primeira_Coluna(pdv->ibtPDV, "select pre_nro_item || ':' || pre_pro_cod || ':' || pre_uni_med "
+                                            "from tmp_prevenda_item order by pre_nro_item");
+    }
+
+    // The upgrade runs once per program; each test works on a copy.
+    static const QString& Banco_Local_Modelo()
+    {
+        static PastaTeste pastaModelo;
+        static const QString caminho = [] {
+            DialogosRoteirizados d;
+            Instala_Dialogos(&d);
+            const QString c = pastaModelo.caminho("modelo.kzt");
+            Cria_Banco_Vazio(c);
+            bool ok = false;
+            {
+                TdtmPDV local(c);
+                ok = Executa_Passos_PDV(local).sucesso();
+            }
+            Instala_Dialogos(nullptr);
+            if (!ok)
+                throw std::runtime_error("upgrade of the model database failed");
+            return c;
+        }();
+        return caminho;
+    }
+
+    PastaTeste pasta;
+    DialogosRoteirizados dialogos;
+    std::unique_ptr<TdtmPDV> pdv;
+    std::unique_ptr<TdtmMerkal> merkal;
+    QString porta;
+
+private:
+    QByteArray anterior_;
+};
