@@ -151,12 +151,10 @@ void ReprodutorRoteiro::quandoOcioso()
         return;
     }
     const PassoRoteiro& passo = passos_[proximo_++];
-    if (!executa(passo))
-        return;  // ended
-    if (passo.tipo == PassoRoteiro::Tipo::Espera)
-        agenda(passo.ms);
-    else
-        agenda();
+    // The next step is due before this one runs: a key may open a modal
+    // window (the till), whose own loop must keep the script going.
+    agenda(passo.tipo == PassoRoteiro::Tipo::Espera ? passo.ms : 0);
+    executa(passo);
 }
 
 bool ReprodutorRoteiro::executa(const PassoRoteiro& passo)

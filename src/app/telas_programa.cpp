@@ -1,6 +1,7 @@
 #include "app/telas_programa.h"
 
 #include "data/modulos.h"
+#include "checkout/tmov_pdv.h"
 #include "fiscal/tcad_caixa_abertura_fechamento.h"
 #include "util/tger_uteis.h"
 
@@ -11,6 +12,14 @@
 QWidget* TelasPrograma::CriaCaixaAberturaFechamento()
 {
     return Abre_Caixa_Abertura_Fechamento();
+}
+
+bool TelasPrograma::EntraNoPdv(const QString& numero)
+{
+    if (!dtmPDV || !dtmMerkal)
+        return false;
+    Abre_Tmov_PDV(numero.toInt(), principal_);
+    return true;  // the till was shown and closed
 }
 
 bool TelasPrograma::AtualizarPrecos()

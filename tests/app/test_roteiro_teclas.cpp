@@ -206,7 +206,8 @@ TEST(RoteiroTeclas, CtrlF3OnAConfiguredTillReachesTheCheckoutEntry)
     }
     const Execucao e = Executa(programa, "tecla Ctrl+F3\nfim\n");
     EXPECT_EQ(e.saida, 0);
-    EXPECT_TRUE(e.impresso.contains("Frente de caixa 01 não disponível nesta versão.")) << e.impresso.toStdString();
+    // The store side connected and the till screen came up (no device configured: entry stays locked).
+    EXPECT_FALSE(e.impresso.contains("não disponível")) << e.impresso.toStdString();
     EXPECT_FALSE(e.impresso.contains("Não foi possivel")) << e.impresso.toStdString();
 }
 
