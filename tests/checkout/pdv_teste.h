@@ -24,7 +24,7 @@ protected:
     {
         anterior_ = qgetenv("MERKAL_PDV_HOME");
         qputenv("MERKAL_PDV_HOME", pasta.caminho("").toUtf8());
-        ASSERT_TRUE(QFile::copy(Banco_Local_Modelo(), pasta.caminho("pdv.kzt")));
+        ASSERT_TRUE(QFile::copy(Banco_Local_Atualizado(), pasta.caminho("pdv.kzt")));
         // After the model: its upgrade installs and removes dialogs of its own.
         Instala_Dialogos(&dialogos);
         pdv = std::make_unique<TdtmPDV>(pasta.caminho("pdv.kzt"));
@@ -54,28 +54,6 @@ protected:
     {
         return Primeira_Coluna(pdv->ibtPDV, "select pre_nro_item || ':' || pre_pro_cod || ':' || pre_uni_med "
                                             "from tmp_prevenda_item order by pre_nro_item");
-    }
-
-    // The upgrade runs once per program; each test works on a copy.
-    static const QString& Banco_Local_Modelo()
-    {
-        static PastaTeste pastaModelo;
-        static const QString caminho = [] {
-            DialogosRoteirizados d;
-            Instala_Dialogos(&d);
-            const QString c = pastaModelo.caminho("modelo.kzt");
-            Cria_Banco_Vazio(c);
-            bool ok = false;
-            {
-                TdtmPDV local(c);
-                ok = Executa_Passos_PDV(local).sucesso();
-            }
-            Instala_Dialogos(nullptr);
-            if (!ok)
-                throw std::runtime_error("upgrade of the model database failed");
-            return c;
-        }();
-        return caminho;
     }
 
     PastaTeste pasta;

@@ -17,28 +17,6 @@
 
 namespace {
 
-// The upgrade runs once per program; every test works on a copy of its result.
-const QString& Banco_Modelo()
-{
-    static PastaTeste pasta;
-    static const QString caminho = [] {
-        DialogosRoteirizados dialogos;
-        Instala_Dialogos(&dialogos);
-        const QString c = pasta.caminho("modelo.kzt");
-        Cria_Banco_Vazio(c);
-        bool ok = false;
-        {
-            TdtmPDV pdv(c);
-            ok = Executa_Passos_PDV(pdv).sucesso();
-        }
-        Instala_Dialogos(nullptr);
-        if (!ok)
-            throw std::runtime_error("upgrade of the model database failed");
-        return c;
-    }();
-    return caminho;
-}
-
 QString Texto_Arquivo(const QString& caminho)
 {
     QFile f(caminho);
@@ -65,7 +43,7 @@ class FormasPagamentoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QFile::copy(Banco_Modelo(), pasta.caminho("pdv.kzt")));
+        ASSERT_TRUE(QFile::copy(Banco_Local_Atualizado(), pasta.caminho("pdv.kzt")));
         pdv = std::make_unique<TdtmPDV>(pasta.caminho("pdv.kzt"));
         Instala_Dialogos(&dialogos);
     }

@@ -16,23 +16,13 @@
 
 class CaixaTeste : public DispositivoTeste {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (modelo_)
-            return;
-        modelo_ = new PastaTeste;  // lives to the end of the run
-        Cria_Banco_Vazio(modelo_->caminho("pdv.kzt"));
-        TdtmPDV pdv(modelo_->caminho("pdv.kzt"));
-        ASSERT_TRUE(Executa_Passos_PDV(pdv).sucesso());
-    }
-
     void SetUp() override
     {
         garanteAplicacao();  // the utility module loads pictures
         DispositivoTeste::SetUp();
         instalaRelogio(&relogio);
         instalaEsperador(&relogio);
-        ASSERT_TRUE(QFile::copy(modelo_->caminho("pdv.kzt"), pasta.caminho("pdv.kzt")));
+        ASSERT_TRUE(QFile::copy(Banco_Local_Atualizado(), pasta.caminho("pdv.kzt")));
         pdv = std::make_unique<TdtmPDV>(pasta.caminho("pdv.kzt"));
         pdv->dtmConectBanco(true);
         Grava_Valor_Referencia(*pdv, "edtCaixaBalcao", "B", true);
@@ -53,5 +43,4 @@ protected:
     std::unique_ptr<TdtmPDV> pdv;
 
 private:
-    static inline PastaTeste* modelo_ = nullptr;
 };

@@ -1,4 +1,7 @@
 #include "support/banco_teste.h"
+#include "data/dtm_pdv.h"
+#include "data/atualizacao_pdv.h"
+#include "base/dialogos.h"
 
 #include "data/consulta.h"
 #include "data/script_sql.h"
@@ -60,4 +63,25 @@ void Cria_Banco_Vazio(const QString& conexao)
     banco.setNome(conexao);
     banco.cria(8192, false);
     banco.desconecta();
+}
+
+const QString& Banco_Local_Atualizado()
+{
+    static PastaTeste pasta;
+    static const QString caminho = [] {
+        DialogosRoteirizados dialogos;
+        Instala_Dialogos(&dialogos);
+        const QString c = pasta.caminho("modelo.kzt");
+        Cria_Banco_Vazio(c);
+        bool ok = false;
+        {
+            TdtmPDV pdv(c);
+            ok = Executa_Passos_PDV(pdv).sucesso();
+        }
+        Instala_Dialogos(nullptr);
+        if (!ok)
+            throw std::runtime_error("upgrade of the model database failed");
+        return c;
+    }();
+    return caminho;
 }

@@ -30,6 +30,10 @@ QStringList Primeira_Coluna(fb::Transacao& transacao, const QString& sql);
 // Creates an empty database (no forced writes: tests never need the sync).
 void Cria_Banco_Vazio(const QString& conexao);
 
+// A local database made by the whole upgrade, once per test program (its
+// messages answered by a scripted dialog); tests work on a copy of it.
+const QString& Banco_Local_Atualizado();
+
 // "127.0.0.1" when the test script started or found a Firebird server
 // (MERKAL_TESTE_SERVIDOR), else empty: tests that need it skip.
 QString Servidor_Teste();

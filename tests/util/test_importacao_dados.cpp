@@ -15,35 +15,13 @@
 
 namespace {
 
-// The upgrade runs once per program; every test works on a copy of its result.
-const QString& Banco_Modelo()
-{
-    static PastaTeste pasta;
-    static const QString caminho = [] {
-        DialogosRoteirizados dialogos;
-        Instala_Dialogos(&dialogos);
-        const QString c = pasta.caminho("modelo.kzt");
-        Cria_Banco_Vazio(c);
-        bool ok = false;
-        {
-            TdtmPDV pdv(c);
-            ok = Executa_Passos_PDV(pdv).sucesso();
-        }
-        Instala_Dialogos(nullptr);
-        if (!ok)
-            throw std::runtime_error("upgrade of the model database failed");
-        return c;
-    }();
-    return caminho;
-}
-
 const QString MARCA_AGORA = "01/15/2024 10:00:00";  // the fake clock's start
 
 class ImportacaoDadosTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QFile::copy(Banco_Modelo(), pasta.caminho("pdv.kzt")));
+        ASSERT_TRUE(QFile::copy(Banco_Local_Atualizado(), pasta.caminho("pdv.kzt")));
         qputenv("MERKAL_PDV_HOME", pasta.caminho("").toUtf8());
         Instala_Dialogos(&dialogos);
         instalaRelogio(&relogioFalso);
