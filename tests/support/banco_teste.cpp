@@ -69,6 +69,8 @@ const QString& Banco_Local_Atualizado()
 {
     static PastaTeste pasta;
     static const QString caminho = [] {
+        // The caller's dialog service comes back afterwards (a fixture may have installed one).
+        ServicoDialogos* anterior = &Dialogos();
         DialogosRoteirizados dialogos;
         Instala_Dialogos(&dialogos);
         const QString c = pasta.caminho("modelo.kzt");
@@ -78,7 +80,7 @@ const QString& Banco_Local_Atualizado()
             TdtmPDV pdv(c);
             ok = Executa_Passos_PDV(pdv).sucesso();
         }
-        Instala_Dialogos(nullptr);
+        Instala_Dialogos(anterior);
         if (!ok)
             throw std::runtime_error("upgrade of the model database failed");
         return c;
