@@ -64,9 +64,9 @@ std::optional<QString> DialogosDoRoteiro::Pede_Texto(const PedidoTexto& pedido)
     return r;
 }
 
-bool DialogosDoRoteiro::Pede_Senha(const QString& rotulo, const QString& esperada)
+bool DialogosDoRoteiro::Pede_Senha(const QString& rotulo, const ConfereSenha& confere)
 {
-    const bool r = DialogosRoteirizados::Pede_Senha(rotulo, esperada);
+    const bool r = DialogosRoteirizados::Pede_Senha(rotulo, confere);
     publica();
     return r;
 }

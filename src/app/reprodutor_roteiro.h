@@ -20,7 +20,7 @@ public:
     bool Pergunta(const QString& texto) override;
     QString Caixa_Mensagem(const QString& titulo, const QString& texto, int icone, int botoes) override;
     std::optional<QString> Pede_Texto(const PedidoTexto& pedido) override;
-    bool Pede_Senha(const QString& rotulo, const QString& esperada) override;
+    bool Pede_Senha(const QString& rotulo, const ConfereSenha& confere) override;
 
 private:
     void publica();

@@ -34,7 +34,7 @@ public:
         imprime(pedido.titulo, pedido.rotulo);
         return std::nullopt;
     }
-    bool Pede_Senha(const QString& rotulo, const QString&) override
+    bool Pede_Senha(const QString& rotulo, const ConfereSenha&) override
     {
         imprime(QStringLiteral("Senha"), rotulo);
         return false;
@@ -55,7 +55,14 @@ ServicoDialogos* g_servico = &g_console;
 ServicoDialogos& Dialogos() { return *g_servico; }
 void Instala_Dialogos(ServicoDialogos* servico) { g_servico = servico ? servico : &g_console; }
 
-bool pede_senha(const QString& rotulo, const QString& esperada) { return Dialogos().Pede_Senha(rotulo, esperada); }
+ConfereSenha Senha_Exata(const QString& esperada)
+{
+    return [esperada](const QString& digitada) { return digitada == esperada; };
+}
+
+bool pede_senha(const QString& rotulo, const QString& esperada) { return Dialogos().Pede_Senha(rotulo, Senha_Exata(esperada)); }
+
+bool pede_senha(const QString& rotulo, const ConfereSenha& confere) { return Dialogos().Pede_Senha(rotulo, confere); }
 
 bool Botoes_Tem_Confirma(int botoes)
 {
@@ -143,7 +150,7 @@ std::optional<QString> DialogosRoteirizados::Pede_Texto(const PedidoTexto& pedid
     return std::nullopt;
 }
 
-bool DialogosRoteirizados::Pede_Senha(const QString& rotulo, const QString& esperada)
+bool DialogosRoteirizados::Pede_Senha(const QString& rotulo, const ConfereSenha& confere)
 {
     mostrados_.push_back({QStringLiteral("Pede_Senha"), QStringLiteral("Senha"), rotulo, 0});
     for (;;) {
@@ -153,7 +160,7 @@ bool DialogosRoteirizados::Pede_Senha(const QString& rotulo, const QString& espe
         const auto* texto = std::get_if<std::optional<QString>>(&r);
         if (!texto || !*texto)
             return false;
-        if (**texto == esperada)
+        if (confere(**texto))
             return true;
         Confirma(QStringLiteral("Senha inválida"), QString(), 3);
     }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -17,6 +18,13 @@ struct PedidoTexto {
     QString inicial;    // initial text
     bool mascarado = false;  // password entry: shown as '*'
 };
+
+// Checks a typed password; the prompt never needs the stored value itself,
+// so a stored hash works as well as the password of the day.
+using ConfereSenha = std::function<bool(const QString& digitada)>;
+
+// A checker that accepts exactly `esperada`.
+ConfereSenha Senha_Exata(const QString& esperada);
 
 class ServicoDialogos {
 public:
@@ -47,13 +55,14 @@ public:
     virtual std::optional<QString> Pede_Texto(const PedidoTexto& pedido) = 0;
 
     // Password prompt under the caption "Senha" with `rotulo` beside the box.
-    // True only when the operator typed exactly `esperada`; a wrong one shows
-    // Confirma("Senha inválida", "", 3) and asks again; false on cancel.
-    virtual bool Pede_Senha(const QString& rotulo, const QString& esperada) = 0;
+    // True only when `confere` accepts what the operator typed; a wrong one
+    // shows Confirma("Senha inválida", "", 3) and asks again; false on cancel.
+    virtual bool Pede_Senha(const QString& rotulo, const ConfereSenha& confere) = 0;
 };
 
 // The program's password prompt, through the installed service.
 bool pede_senha(const QString& rotulo, const QString& esperada);
+bool pede_senha(const QString& rotulo, const ConfereSenha& confere);
 
 // The service of the process. Until one is installed, a console fallback
 // prints to stderr and answers every question with "no"/cancel.
@@ -101,7 +110,7 @@ public:
     std::optional<QString> Pede_Texto(const PedidoTexto& pedido) override;
     // Takes text answers until one is the expected password (each wrong one
     // records "Senha inválida"); a cancelled or missing answer gives false.
-    bool Pede_Senha(const QString& rotulo, const QString& esperada) override;
+    bool Pede_Senha(const QString& rotulo, const ConfereSenha& confere) override;
 
     // True while a wait box created by Aguarde("CRIAR") is open.
     bool aguardeAberto() const { return aguardeAberto_; }

@@ -7,6 +7,7 @@
 #include "data/dtm_pdv.h"
 #include "data/sql_texto.h"
 #include "fiscal/dispositivo_fiscal.h"
+#include "fiscal/tlib_fiscal.h"
 
 namespace {
 
@@ -64,6 +65,13 @@ ResultadoRegistro RegistroItem::Imprimir_o_Produto(const Produto& produto, bool 
     const QString descricao = opcoes_.descricaoPorNome ? item->desc_pro : item->ape_pro;
     const QString codigo = item->cod_bar.isEmpty() ? QString::number(item->cod_pro) : item->cod_bar;
     vendendo_ = true;
+    // In NFC-e mode the device only counts items: the check comes first so
+    // that a refused item never takes a number.
+    if (libFiscal().nfce && validaNfce_ && !validaNfce_(*item)) {
+        vendendo_ = false;
+        status_ = QStringLiteral("Impressora: ") + Status_Impressora();
+        return ResultadoRegistro::Recusado;
+    }
     const bool vendido = Vender_Item(codigo, descricao, QString(), item->uni_med, opcoes_.legenda, 0, item->vlr_uni,
                                      item->qtd_ven, item->aliq_icms, item->icm_prog);
     if (!vendido) {

@@ -33,6 +33,10 @@ public:
     // Card transactions left pending, checked before a coupon opens (non-zero blocks).
     void defineTransacaoPendente(std::function<int()> verifica) { transacaoPendente_ = std::move(verifica); }
 
+    // The NFC-e check of an item (run only while the till emits NFC-e; it
+    // shows its own messages). Without one every item passes.
+    void defineValidacaoNfce(std::function<bool(ItemVenda&)> valida) { validaNfce_ = std::move(valida); }
+
     // Registers the pending record from its product; with `recalculaPreco`
     // the sale price is read again (not after a typed or pre-sale price).
     ResultadoRegistro Imprimir_o_Produto(const Produto& produto, bool recalculaPreco);
@@ -51,6 +55,7 @@ private:
     TdtmPDV& pdv_;
     OpcoesRegistro opcoes_;
     std::function<int()> transacaoPendente_;
+    std::function<bool(ItemVenda&)> validaNfce_;
     QString status_;
     bool vendendo_ = false;
 };

@@ -2,24 +2,26 @@
 
 #include "base/dialogos.h"
 #include "base/numeros.h"
-#include "checkout/cancela_item.h"
-#include "checkout/codigo_lido.h"
 #include "checkout/indices_formas_ecf.h"
 #include "checkout/teclas_pdv.h"
-#include "checkout/tmov_pdv_cancela_item.h"
 #include "data/config_geral.h"
 #include "data/dtm_pdv.h"
 #include "data/modulos.h"
+#include "data/senhas.h"
 #include "fiscal/caixa_balcao.h"
 #include "fiscal/dispositivo_fiscal.h"
 #include "fiscal/tlib_fiscal.h"
+#include "util/barras_botoes.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
@@ -58,6 +60,11 @@ Tmov_PDV::Tmov_PDV(int numeroPdv, TdtmPDV& pdv, TdtmMerkal& merkal, TdtmNFE* nfe
     setObjectName(QStringLiteral("Tmov_PDV"));
     setFixedSize(1024, 768);
     montaTela();
+    montaMenu();
+    montaTemporizadores();
+    naoFechaTela_ = Busca_Valor_Referencia(pdv_, QStringLiteral("edtnaoFechaTelaVd"), QStringLiteral("B")).toBool();
+    permiteConsProduto_ =
+        Busca_Valor_Referencia(pdv_, QStringLiteral("edtPermiteCons_Produto"), QStringLiteral("B")).toBool();
 }
 
 Tmov_PDV::~Tmov_PDV() = default;
@@ -93,7 +100,45 @@ void Tmov_PDV::montaTela()
 
     statusFrente = new QLabel(QStringLiteral("Pronto:"), this);
     statusFrente->setObjectName(QStringLiteral("statusFrente"));
-    statusFrente->setGeometry(0, 738, 1024, 30);
+    statusFrente->setGeometry(0, 738, 600, 30);
+    imgPingServidor = new QLabel(this);
+    imgPingServidor->setObjectName(QStringLiteral("imgPingServidor"));
+    imgPingServidor->setGeometry(604, 738, 30, 30);
+    imgPingServidor->setScaledContents(true);
+    statusPingServidor = new QLabel(this);
+    statusPingServidor->setObjectName(QStringLiteral("statusPingServidor"));
+    statusPingServidor->setGeometry(638, 738, 386, 30);
+
+    imglogoCliente = new QLabel(this);
+    imglogoCliente->setObjectName(QStringLiteral("imglogoCliente"));
+    imglogoCliente->setGeometry(3, 3, 300, 75);
+    imglogoCliente->setScaledContents(true);
+    lblLogo = new QLabel(this);
+    lblLogo->setObjectName(QStringLiteral("lblLogo"));
+    lblLogo->setGeometry(3, 3, 300, 75);
+    lblLogo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    lblConsulta = new QLabel(this);
+    lblConsulta->setObjectName(QStringLiteral("lblConsulta"));
+    lblConsulta->setGeometry(10, 720, 600, 18);
+    lblConsulta->hide();
+}
+
+void Tmov_PDV::mostraImagens()
+{
+    const QPixmap logo = Imagem_Programa(QStringLiteral("imagens\\logo-Cliente.bmp"));
+    imglogoCliente->setPixmap(logo);
+    imglogoCliente->setVisible(!logo.isNull());
+    lblLogo->setVisible(logo.isNull());
+    if (logo.isNull()) {
+        lblLogo->setText(Busca_Valor_Referencia(pdv_, QStringLiteral("edtCabFantasia"), QStringLiteral("S")).toString());
+        QFont f = lblLogo->font();
+        f.setPointSize(QFont().pointSize() + 5);
+        lblLogo->setFont(f);
+    }
+    btnAjuda->setIcon(QIcon(Imagem_Programa(QStringLiteral("imagens\\ico-help.bmp"))));
+    imgPingServidor->setPixmap(Imagem_Programa(QStringLiteral("imagens\\ico-server-erro.bmp")));
+    pnlAtalhos->hide();
 }
 
 void Tmov_PDV::showEvent(QShowEvent* evento)
@@ -128,7 +173,9 @@ void Tmov_PDV::primeiraAtivacao()
             digitos += c;
     libFiscal().velocidade = (QStringLiteral("0") + digitos).toInt();
     libFiscal().linhasEntreCupons = inteiro(QStringLiteral("ecfEjectPdvNf") + n);
+    caminhoLoja_ = texto(QStringLiteral("edt_path_BD_Merkal"));
 
+    mostraImagens();
     venda_.setTabelaPreco(1);
     edtBarras->setReadOnly(true);
     say_status_frente(QStringLiteral("Impressora: Aguardando liberação do ECF"));
@@ -156,196 +203,36 @@ void Tmov_PDV::primeiraAtivacao()
             Dialogos().Confirma(m, QString(), 3);
         if (!indices.liberaEntrada())
             entradaLiberada_ = false;
+        tefSitef_ = indices.tefSitef;
+        tefDiscado_ = indices.tefDiscado;
     }
+    if (logico(QStringLiteral("edtBal_Checkout_atv")))
+        naoDisponivel(QStringLiteral("Balança do checkout"));
     say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
 
-    venda_.zera();
-    lblTotal->setText(QStringLiteral("0,00"));
+    zeraComponentes();
     if (entradaLiberada_) {
         edtBarras->setReadOnly(false);
         addItem();
         edtBarras->setFocus();
     }
+    TimerAtualizaTXT->start();
+    say_status_frente(QStringLiteral("Conectando... banco de dados servidor."));
+    timerPing->setInterval(1000);
+    timerPing->start();
 }
 
-void Tmov_PDV::say_status_frente(const QString& texto) { statusFrente->setText(venda_.textoStatus(texto)); }
-
-void Tmov_PDV::addItem()
+void Tmov_PDV::zeraComponentes()
 {
-    if (venda_.addItem())
-        produtoPendente_.reset();
-    edtUnitario->setReadOnly(true);
-    mostraItens();
-}
-
-void Tmov_PDV::Focodeproduto()
-{
-    edtBarras->clear();
-    edtBarras->setFocus();
-}
-
-void Tmov_PDV::mostraItens()
-{
-    std::vector<const ItemVenda*> itens;
-    for (const ItemVenda* i : venda_.itensVisiveis())
-        if (i != venda_.pendente())
-            itens.push_back(i);
-    const int linhas = int(itens.size());
-    for (QTableWidget* g : {gridItens1, gridItens2, gridItens3})
-        g->setRowCount(linhas);
-    for (int r = 0; r < linhas; ++r) {
-        const ItemVenda& i = *itens[r];
-        gridItens1->setItem(r, 0, new QTableWidgetItem(QString::number(i.cod_item)));
-        gridItens1->setItem(r, 1, new QTableWidgetItem(i.desc_pro));
-        gridItens2->setItem(r, 0, new QTableWidgetItem(Formata_Numero(QStringLiteral("#0.000"), i.qtd_ven)));
-        gridItens2->setItem(r, 1, new QTableWidgetItem(i.x));
-        gridItens2->setItem(r, 2, new QTableWidgetItem(Formata_Numero(QStringLiteral("#0.00"), i.vlr_uni)));
-        gridItens3->setItem(r, 0, new QTableWidgetItem(Formata_Numero(QStringLiteral("#0.00"), i.sub_tot)));
-    }
-    // The fields show the record being entered, else the last one sold.
-    const ItemVenda* atual = venda_.pendente();
-    if ((!atual || atual->cod_pro == 0) && !itens.empty())
-        atual = itens.back();
-    if (atual) {
-        edtProduto->setText(atual->desc_pro);
-        edtQuantidade->setText(Formata_Numero(QStringLiteral("#0.000"), atual->qtd_ven));
-        edtUnitario->setText(Formata_Numero(QStringLiteral("#0.00"), atual->vlr_uni));
-        edtSubTotal->setText(Formata_Numero(QStringLiteral("#0.00"), atual->sub_tot));
-    }
-    lblTotal->setText(Formata_Numero(QStringLiteral("#0.00"), venda_.total()));
-}
-
-void Tmov_PDV::registra(const Produto& produto, bool recalculaPreco)
-{
-    produtoPendente_ = produto;
-    const ResultadoRegistro r = registro_->Imprimir_o_Produto(produto, recalculaPreco);
-    if (!registro_->textoStatus().isEmpty())
-        say_status_frente(registro_->textoStatus());
-    if (r == ResultadoRegistro::PedePreco) {
-        mostraItens();
-        edtUnitario->setReadOnly(false);
-        edtUnitario->setFocus();
-        edtUnitario->selectAll();
-        return;
-    }
-    if (r == ResultadoRegistro::Registrado)
-        addItem();
-    mostraItens();
-}
-
-void Tmov_PDV::edtBarrasExit()
-{
-    const QString codigo = edtBarras->text().trimmed();
-    if (codigo.isEmpty()) {
-        edtBarras->setFocus();
-        return;
-    }
-    if (venda_.consultaPrecos()) {
-        naoDisponivel(QStringLiteral("Consulta de preços"));
-        Focodeproduto();
-        return;
-    }
+    presetQuantidade_ = 0;
+    cliente_ = 0;
+    venda_.zera();
+    lblConsulta->hide();
+    lblTotal->setText(QStringLiteral("0,00"));
     say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
-    addItem();
-    ItemVenda* item = venda_.pendente();
-    std::optional<Produto> produto = busca_->pesquisa_o_produto(codigo, QStringLiteral("direta"));
-    bool recalcula = true;
-    if (!produto && item) {
-        const CodigoResolvido alternativo = busca_->e_mercadoria_de_balanca(codigo, *item, false);
-        if (alternativo.localizado && alternativo.produto) {
-            produto = alternativo.produto;
-            // The label or typed value already priced the item.
-            recalcula = false;
-        }
-    }
-    if (produto) {
-        registra(*produto, recalcula);
-    } else {
-        Dialogos().Confirma(QStringLiteral("Produto não localizado."), QString(), 3);
-        venda_.cancelaPendente();
-        addItem();
-    }
-    say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
-    if (edtUnitario->isReadOnly())
-        Focodeproduto();
-    ultimaTecla_ = 0;
+    timerClose->start(300000);
+    TimerAtualizaTXTTimer();
 }
-
-void Tmov_PDV::saidaUnitario()
-{
-    ItemVenda* item = venda_.pendente();
-    double preco = 0;
-    try {
-        preco = Texto_Para_Valor(edtUnitario->text().trimmed());
-    } catch (const std::exception&) {
-        preco = 0;
-    }
-    if (!item || !produtoPendente_ || !(preco > 0)) {
-        edtUnitario->setFocus();
-        return;
-    }
-    item->vlr_uni = preco;
-    item->vlr_uni_cad = preco;
-    edtUnitario->setReadOnly(true);
-    registra(*produtoPendente_, false);
-    if (edtUnitario->isReadOnly())
-        Focodeproduto();
-}
-
-void Tmov_PDV::saidaQuantidade()
-{
-    const QuantidadeDigitada q = Le_Quantidade_Digitada(edtQuantidade->text());
-    if (q.situacao == QuantidadeDigitada::Situacao::AcimaDoLimite)
-        Dialogos().Confirma(QString::fromUtf8(MENSAGEM_QUANTIDADE_NAO_SUPORTADA), QString(), 3);
-    ItemVenda* item = venda_.pendente();
-    if (q.situacao != QuantidadeDigitada::Situacao::Aceita || !item) {
-        edtQuantidade->setFocus();
-        edtQuantidade->selectAll();
-        return;
-    }
-    item->qtd_ven = q.quantidade;
-    edtQuantidade->setReadOnly(true);
-    Focodeproduto();
-}
-
-void Tmov_PDV::xQuantidade()
-{
-    if (!entradaLiberada_)
-        return;
-    const QString texto = edtBarras->text().trimmed();
-    if (texto.isEmpty()) {
-        addItem();
-        edtQuantidade->setReadOnly(false);
-        edtQuantidade->setFocus();
-        edtQuantidade->selectAll();
-        return;
-    }
-    const QuantidadeDigitada q = Le_Quantidade_Digitada(texto);
-    if (q.situacao == QuantidadeDigitada::Situacao::AcimaDoLimite)
-        Dialogos().Confirma(QString::fromUtf8(MENSAGEM_QUANTIDADE_NAO_SUPORTADA), QString(), 3);
-    if (q.situacao == QuantidadeDigitada::Situacao::Aceita) {
-        addItem();
-        if (ItemVenda* item = venda_.pendente())
-            item->qtd_ven = q.quantidade;
-        mostraItens();
-    }
-    Focodeproduto();
-}
-
-void Tmov_PDV::cancelaItem()
-{
-    if (!entradaLiberada_)
-        return;
-    // The record being entered gives way to the dialog; a new one follows.
-    venda_.cancelaPendente();
-    Tmov_pdv_cancela_item dialogo(venda_, this);
-    if (dialogo.exec() == QDialog::Accepted && dialogo.itemSelecionado() > 0)
-        Cancela_Item_Vendido(venda_, pdv_, dialogo.itemSelecionado(), registro_->opcoes().preVenda);
-    addItem();
-    Focodeproduto();
-}
-
-void Tmov_PDV::abrirGaveta() { Abrir_Gaveta(); }
 
 void Tmov_PDV::naoDisponivel(const QString& recurso)
 {
@@ -359,7 +246,7 @@ void Tmov_PDV::executa(int tecla, Qt::KeyboardModifiers modificadores)
     case AcaoTecla::Nenhuma:
         break;
     case AcaoTecla::MenuAtalhos:
-        naoDisponivel(QStringLiteral("Menu de atalhos"));
+        PopupMenu1->popup(geometry().topLeft() + QPoint(709, 220));
         break;
     case AcaoTecla::AbreGaveta:
         abrirGaveta();
@@ -372,7 +259,7 @@ void Tmov_PDV::executa(int tecla, Qt::KeyboardModifiers modificadores)
         cancelaItem();
         break;
     case AcaoTecla::ConsultaPrecos:
-        naoDisponivel(QStringLiteral("Consulta de preços"));
+        Produtos();
         break;
     case AcaoTecla::Quantidade:
         xQuantidade();
@@ -381,9 +268,10 @@ void Tmov_PDV::executa(int tecla, Qt::KeyboardModifiers modificadores)
         close();
         break;
     case AcaoTecla::ConsultaCliente:
-        naoDisponivel(QStringLiteral("Consulta de clientes"));
+        Consultacliente();
         break;
     case AcaoTecla::FocoProduto:
+        presetQuantidade_ = 0;
         Focodeproduto();
         break;
     }
@@ -436,6 +324,8 @@ bool Tmov_PDV::podeFechar()
         (void)!pdv_.dtmPdvCommit();
         return true;
     }
+    if (!Pede_Senha_Operador(pdv_, QStringLiteral("SENHA_CANCELA_CF"), QStringLiteral("Senha para cancelar a venda")))
+        return false;
     if (Dialogos().Caixa_Mensagem(QStringLiteral("Pergunta"), QStringLiteral("Cupom fiscal aberto.\r\nDeseja cancelar?"),
                                   2, 4) != QLatin1String("SIM"))
         return false;
@@ -445,9 +335,16 @@ bool Tmov_PDV::podeFechar()
                             QStringLiteral("Erro da ECF"), 4);
         return false;
     }
-    Apaga_Itens_Recuperacao(pdv_);
-    if (!pdv_.dtmPdvCommit())
-        return false;
+    if (registro_->opcoes().preVenda == 0) {
+        Apaga_Itens_Recuperacao(pdv_);
+        if (!pdv_.dtmPdvCommit())
+            return false;
+        if (Dialogos().Caixa_Mensagem(QStringLiteral("Pergunta"),
+                                      QStringLiteral("Deseja gravar a venda com uma Pré-venda.\r\n"
+                                                     "para resgatar seus itens na próxima venda?"),
+                                      2, 4) == QLatin1String("SIM"))
+            naoDisponivel(QStringLiteral("Gravar a venda como pré-venda"));
+    }
     venda_.zera();
     Desativar_Impressora();
     return true;
@@ -458,6 +355,7 @@ void Tmov_PDV::closeEvent(QCloseEvent* evento)
     if (fechando_ || podeFechar()) {
         fechando_ = true;
         primeiraAtivacao_ = true;
+        timerPing->stop();
         evento->accept();
         QDialog::closeEvent(evento);
         return;
@@ -470,6 +368,7 @@ void Tmov_PDV::reject()
     if (fechando_ || podeFechar()) {
         fechando_ = true;
         primeiraAtivacao_ = true;
+        timerPing->stop();
         QDialog::reject();
     }
 }

@@ -13,8 +13,10 @@
 
 class QLabel;
 class QLineEdit;
-class QStatusBar;
+class QMenu;
+class QPushButton;
 class QTableWidget;
+class QTimer;
 class TdtmMerkal;
 class TdtmNFE;
 class TdtmPDV;
@@ -30,10 +32,28 @@ public:
     bool entradaLiberada() const { return entradaLiberada_; }
 
     void addItem();
+    void zeraComponentes();
     void say_status_frente(const QString& texto);
+    void Emite_Som_aviso();
     void Focodeproduto();
     void abrirGaveta();
     void cancelaItem();
+    // F7: price consultation on or off.
+    void Produtos();
+    // F11: the customer kept for the payment (0 when none).
+    void Consultacliente();
+    qint64 clienteEscolhido() const { return cliente_; }
+    // Price table 1 or 2 (the second one asks first).
+    void selecionaTabelaPreco(int tabela);
+    // The weight the scale left for the next item (0: none).
+    void definePresetQuantidade(double quantidade) { presetQuantidade_ = quantidade; }
+    double presetQuantidade() const { return presetQuantidade_; }
+
+    // Timer handlers; the timers call them, and so may tests.
+    void timerPingTimer();
+    void TimerAtualizaTXTTimer();
+    void timerCloseTimer();
+    void TimerBalancaTimer();
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -44,6 +64,12 @@ protected:
 
 private:
     void montaTela();
+    void montaMenu();
+    void montaTemporizadores();
+    void mostraImagens();
+    void consultaPreco(const QString& codigo);
+    void mostraConsulta(const QString& nome, double preco, double quantidade, double total);
+    void menuEscolhido(const QString& entrada);
     void primeiraAtivacao();
     void edtBarrasExit();
     void saidaUnitario();
@@ -65,7 +91,19 @@ private:
     std::vector<FormaPagamentoVenda> formas_;
     std::optional<Produto> produtoPendente_;
     QString modelo_;
+    QString caminhoLoja_;
     bool primeiraAtivacao_ = true;
+    bool naoFechaTela_ = false;
+    bool permiteConsProduto_ = false;
+    // The idle close waits for the first complete price refresh and never
+    // runs while one is in progress.
+    bool atualizacaoConcluida_ = false;
+    bool atualizando_ = false;
+    int pingsComSucesso_ = 0;
+    double presetQuantidade_ = 0;
+    qint64 cliente_ = 0;
+    bool tefSitef_ = false;
+    bool tefDiscado_ = false;
     bool entradaLiberada_ = false;
     bool fechando_ = false;
     int ultimaTecla_ = 0;
@@ -81,6 +119,18 @@ private:
     QTableWidget* gridItens2 = nullptr;
     QTableWidget* gridItens3 = nullptr;
     QLabel* statusFrente = nullptr;
+    QLabel* statusPingServidor = nullptr;
+    QLabel* imgPingServidor = nullptr;
+    QLabel* imglogoCliente = nullptr;
+    QLabel* lblLogo = nullptr;
+    QLabel* lblConsulta = nullptr;
+    QLabel* pnlAtalhos = nullptr;
+    QPushButton* btnAjuda = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QTimer* timerPing = nullptr;
+    QTimer* TimerAtualizaTXT = nullptr;
+    QTimer* timerClose = nullptr;
+    QTimer* TimerBalanca = nullptr;
 };
 
 // Builds the till screen over the program's data modules and runs it.

@@ -25,6 +25,8 @@ public:
     void postaPendente();
     bool editando() const { return editando_; }
 
+    // True when the table holds a record besides the pending one.
+    bool temItens() const { return itens_.size() > (editando_ ? 1u : 0u); }
     bool semItensAinda() const { return semItens_; }
     bool vendaEmAndamento() const { return emAndamento_; }
     void setVendaEmAndamento(bool v) { emAndamento_ = v; }

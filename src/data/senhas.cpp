@@ -1,6 +1,7 @@
 #include "data/senhas.h"
 
 #include "base/datas.h"
+#include "base/dialogos.h"
 #include "base/erros.h"
 #include "base/textos.h"
 #include "data/config_geral.h"
@@ -62,6 +63,14 @@ bool Confere_Senha(const QString& digitada, const QString& gravada)
     const QByteArray hash = gravada.toLatin1();
     const QByteArray texto = digitada.toUtf8();
     return crypto_pwhash_str_verify(hash.constData(), texto.constData(), quint64(texto.size())) == 0;
+}
+
+bool Pede_Senha_Operador(TdtmPDV& pdv, const QString& chave, const QString& rotulo)
+{
+    const QString gravada = Busca_Valor_Referencia(pdv, chave, QStringLiteral("S")).toString();
+    if (gravada.isEmpty())
+        return true;
+    return pede_senha(rotulo, [gravada](const QString& digitada) { return Confere_Senha(digitada, gravada); });
 }
 
 void Grava_Senha_Operador(TdtmPDV& pdv, const QString& chave, const QString& senha)

@@ -32,6 +32,10 @@ bool E_Hash_Senha(const QString& gravada);
 // means no password is set, and anything is accepted.
 bool Confere_Senha(const QString& digitada, const QString& gravada);
 
+// Asks the operator password stored under `chave` with `rotulo` beside the
+// box. True when none is set, or when the operator typed it; false on cancel.
+bool Pede_Senha_Operador(TdtmPDV& pdv, const QString& chave, const QString& rotulo);
+
 // Writes the operator password `senha` under `chave` (type "S") as its hash;
 // an empty password is stored empty (no password). Not committed here.
 void Grava_Senha_Operador(TdtmPDV& pdv, const QString& chave, const QString& senha);

@@ -176,7 +176,7 @@ std::optional<QString> DialogosQt::Pede_Texto(const PedidoTexto& pedido)
     return edit->text();
 }
 
-bool DialogosQt::Pede_Senha(const QString& rotulo, const QString& esperada)
+bool DialogosQt::Pede_Senha(const QString& rotulo, const ConfereSenha& confere)
 {
-    return Pede_Senha_Na_Tela(rotulo, esperada);
+    return Pede_Senha_Na_Tela(rotulo, confere);
 }

@@ -326,7 +326,7 @@ void Tger_Selecionar_Filtros::confirma()
 
 void Tger_Selecionar_Filtros::confirmaSenha()
 {
-    if (edtSenha1_->text() == senhaEsperada) {
+    if (confereSenha && confereSenha(edtSenha1_->text())) {
         accept();
         return;
     }
@@ -365,15 +365,15 @@ Tger_Selecionar_Filtros& Dialogo_Selecionar_Filtros()
     return *dialogo;
 }
 
-bool Pede_Senha_Na_Tela(const QString& rotulo, const QString& esperada)
+bool Pede_Senha_Na_Tela(const QString& rotulo, const ConfereSenha& confere)
 {
     Tger_Selecionar_Filtros& d = Dialogo_Selecionar_Filtros();
     d.filtro = DefinicaoFiltro{};
     d.filtro.tem_sql = QStringLiteral("S");
     d.rotuloSenha = rotulo;
-    d.senhaEsperada = esperada;
+    d.confereSenha = confere;
     const bool ok = d.exec() == QDialog::Accepted;
-    d.senhaEsperada.clear();  // not kept in memory longer than needed
+    d.confereSenha = nullptr;  // what it captured is not kept longer than needed
     return ok;
 }
 

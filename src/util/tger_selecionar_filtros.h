@@ -13,6 +13,7 @@
 // "Confirma" (or Enter in the password box) acts on the panel shown; OK means
 // condicao() holds the condition. "Cancela" ends with Cancel; Esc only in the
 // password mode.
+#include "base/dialogos.h"
 #include "data/condicao_filtro.h"
 #include "util/estilo_uteis.h"
 
@@ -36,7 +37,7 @@ public:
     // Filled by the caller before every showing.
     DefinicaoFiltro filtro;
     QString rotuloSenha;    // password mode: the prompt
-    QString senhaEsperada;  // password mode: compared exactly
+    ConfereSenha confereSenha;  // password mode: checks the typed text
     TdtmPDV* pdv = nullptr; // its transaction runs the look-up list of mode "T"
     EstiloUteis estilo;
 
@@ -103,7 +104,7 @@ Tger_Selecionar_Filtros& Dialogo_Selecionar_Filtros();
 // only when the operator typed exactly `esperada` (a wrong one shows
 // Confirma("Senha inválida", "", 3) and asks again); false when the operator
 // pressed Esc or "Cancela". Callers use pede_senha (base/dialogos.h).
-bool Pede_Senha_Na_Tela(const QString& rotulo, const QString& esperada);
+bool Pede_Senha_Na_Tela(const QString& rotulo, const ConfereSenha& confere);
 
 // What the grid does after a box of its filter list changed.
 struct ResultadoFiltroGrid {

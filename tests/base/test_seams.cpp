@@ -44,9 +44,9 @@ TEST(DialogosRoteirizados, PasswordPromptRetriesAfterAWrongPassword)
     DialogosRoteirizados d;
     d.respondeTexto(QString("dia2024"));
     d.respondeTexto(QString("Dia2024"));
-    EXPECT_TRUE(d.Pede_Senha("Senha:", "Dia2024"));
+    EXPECT_TRUE(d.Pede_Senha("Senha:", Senha_Exata("Dia2024")));
     EXPECT_EQ(d.textos(), (QStringList{"Senha:", "Senha inválida"}));
     d.respondeTexto(std::nullopt);
-    EXPECT_FALSE(d.Pede_Senha("Senha:", "Dia2024"));
-    EXPECT_FALSE(d.Pede_Senha("Senha:", "Dia2024"));  // nothing scripted: declined, not hung
+    EXPECT_FALSE(d.Pede_Senha("Senha:", Senha_Exata("Dia2024")));
+    EXPECT_FALSE(d.Pede_Senha("Senha:", Senha_Exata("Dia2024")));  // nothing scripted: declined, not hung
 }

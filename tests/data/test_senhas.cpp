@@ -2,6 +2,7 @@
 #include "data/config_geral.h"
 #include "data/dtm_pdv.h"
 #include "data/senhas.h"
+#include "base/dialogos.h"
 #include "support/banco_teste.h"
 
 #include <gtest/gtest.h>
@@ -60,5 +61,17 @@ TEST(Senhas, OperatorPasswordIsStoredAsHash)
     EXPECT_TRUE(Confere_Senha("4321", gravada));
     EXPECT_FALSE(Confere_Senha("1234", gravada));
     EXPECT_EQ(Busca_Valor_Referencia(pdv, "SENHA_CANCELA_CF", "S").toString(), "");
+
+    // The prompt checks the typed text against the hash; no password set asks nothing.
+    DialogosRoteirizados dialogos;
+    Instala_Dialogos(&dialogos);
+    dialogos.respondeTexto(QString("1234"));
+    dialogos.respondeTexto(QString("4321"));
+    EXPECT_TRUE(Pede_Senha_Operador(pdv, "SENHA_LIBERACAO", "Senha de liberação"));
+    EXPECT_EQ(dialogos.textos(), (QStringList{"Senha de liberação", "Senha inválida"}));
+    EXPECT_TRUE(Pede_Senha_Operador(pdv, "SENHA_CANCELA_CF", "Senha para cancelar a venda"));
+    dialogos.respondeTexto(std::nullopt);
+    EXPECT_FALSE(Pede_Senha_Operador(pdv, "SENHA_LIBERACAO", "Senha de liberação"));
+    Instala_Dialogos(nullptr);
     pdv.dtmRollback();
 }

@@ -89,7 +89,7 @@ TEST_F(FiltrosDialogoTeste, PasswordPromptAcceptsExactlyTheExpectedText)
         digita(d, "Dia2024");
         tecla(d, Qt::Key_Return);
     });
-    EXPECT_TRUE(Pede_Senha_Na_Tela("Senha do dia: 01/02/24", "Dia2024"));
+    EXPECT_TRUE(Pede_Senha_Na_Tela("Senha do dia: 01/02/24", Senha_Exata("Dia2024")));
     EXPECT_EQ(titulo, "Senha");
     EXPECT_EQ(rotulo, "Senha do dia: 01/02/24");
     EXPECT_TRUE(mascarado);
@@ -108,7 +108,7 @@ TEST_F(FiltrosDialogoTeste, PasswordPromptAcceptsExactlyTheExpectedText)
         digita(d, "Dia2024");
         Clica(d, "btnConfirma");
     });
-    EXPECT_TRUE(Pede_Senha_Na_Tela("Senha:", "Dia2024"));
+    EXPECT_TRUE(Pede_Senha_Na_Tela("Senha:", Senha_Exata("Dia2024")));
     EXPECT_EQ(depoisDoErro, "");
     ASSERT_EQ(dialogos.mostrados().size(), 1u);
     EXPECT_EQ(dialogos.mostrados()[0].tipo, "Confirma");
@@ -119,7 +119,7 @@ TEST_F(FiltrosDialogoTeste, PasswordPromptAcceptsExactlyTheExpectedText)
         digita(d, "Dia2024");
         tecla(d, Qt::Key_Escape);
     });
-    EXPECT_FALSE(Pede_Senha_Na_Tela("Senha:", "Dia2024"));
+    EXPECT_FALSE(Pede_Senha_Na_Tela("Senha:", Senha_Exata("Dia2024")));
 }
 
 TEST_F(FiltrosDialogoTeste, FreeTextGivesTheConditionAndEscDoesNotClose)

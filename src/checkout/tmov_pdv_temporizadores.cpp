@@ -1,0 +1,94 @@
+// The till's timers: server status, price refresh, idle close and scale. None
+// of them acts while a sale is in progress.
+#include "base/rede.h"
+#include "checkout/tmov_pdv.h"
+#include "data/dtm_pdv.h"
+#include "util/barras_botoes.h"
+#include "util/importacao_dados.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+QTimer* Temporizador(QObject* pai, const char* nome, int intervalo)
+{
+    auto* t = new QTimer(pai);
+    t->setObjectName(QString::fromLatin1(nome));
+    t->setInterval(intervalo);
+    return t;
+}
+
+}  // namespace
+
+void Tmov_PDV::montaTemporizadores()
+{
+    timerPing = Temporizador(this, "timerPing", 1000);
+    TimerAtualizaTXT = Temporizador(this, "TimerAtualizaTXT", 10000);
+    timerClose = Temporizador(this, "timerClose", 30000);
+    TimerBalanca = Temporizador(this, "TimerBalanca", 1000);
+    connect(timerPing, &QTimer::timeout, this, &Tmov_PDV::timerPingTimer);
+    connect(TimerAtualizaTXT, &QTimer::timeout, this, &Tmov_PDV::TimerAtualizaTXTTimer);
+    connect(timerClose, &QTimer::timeout, this, &Tmov_PDV::timerCloseTimer);
+    connect(TimerBalanca, &QTimer::timeout, this, &Tmov_PDV::TimerBalancaTimer);
+    TimerAtualizaTXT->start();
+    timerClose->start();
+    TimerBalanca->start();
+}
+
+void Tmov_PDV::timerPingTimer()
+{
+    timerPing->stop();
+    if (!venda_.vendaEmAndamento()) {
+        if (Testar_Ping(caminhoLoja_)) {
+            imgPingServidor->setPixmap(Imagem_Programa(QStringLiteral("imagens\\ico-server-ok.bmp")));
+            statusPingServidor->setText(QStringLiteral("Servidor ativo - ") + caminhoLoja_);
+            if (++pingsComSucesso_ == 1)
+                TimerAtualizaTXTTimer();
+        } else {
+            imgPingServidor->setPixmap(Imagem_Programa(QStringLiteral("imagens\\ico-server-erro.bmp")));
+            statusPingServidor->setText(QStringLiteral("Servidor Inativo - ") + caminhoLoja_);
+        }
+    }
+    timerPing->setInterval(30000);
+    timerPing->start();
+}
+
+void Tmov_PDV::TimerAtualizaTXTTimer()
+{
+    if (venda_.vendaEmAndamento() || venda_.temItens() || atualizando_) {
+        TimerAtualizaTXT->setInterval(30000);
+        return;
+    }
+    atualizando_ = true;
+    TimerAtualizaTXT->stop();
+    const QString anterior = statusFrente->text();
+    const bool ok = AtualizarPrecos(pdv_, [this](int linha, int total) {
+        statusFrente->setText(QStringLiteral("Atualizando preços: linha %1 de %2").arg(linha).arg(total));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    statusFrente->setText(anterior);
+    if (ok && entradaLiberada_)
+        edtBarras->setFocus();
+    TimerAtualizaTXT->setInterval(30000);
+    TimerAtualizaTXT->start();
+    atualizando_ = false;
+    atualizacaoConcluida_ = true;
+}
+
+void Tmov_PDV::timerCloseTimer()
+{
+    if (venda_.vendaEmAndamento() || !atualizacaoConcluida_ || atualizando_ || naoFechaTela_ || !isVisible())
+        return;
+    // A window the till opened on top (a question, a list) is left alone.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
+        return;
+    close();
+}
+
+void Tmov_PDV::TimerBalancaTimer()
+{
+    // The checkout scale is not driven by this version: nothing is read.
+}
