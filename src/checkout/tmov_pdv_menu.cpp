@@ -4,6 +4,7 @@
 #include "checkout/tmov_pdv.h"
 #include "fiscal/dispositivo_fiscal.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -13,12 +14,13 @@ void Tmov_PDV::montaMenu()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     for (const QString& entrada : Entradas_Menu_Pdv()) {
-        if (entrada == QLatin1String("-")) {
+        if (entrada == QStringLiteral("-")) {
             PopupMenu1->addSeparator();
             continue;
         }
         // Queued: the menu closes before the entry opens its own windows.
-        PopupMenu1->addAction(entrada, this, [this, entrada] { menuEscolhido(entrada); }, Qt::QueuedConnection);
+        QAction* acao = PopupMenu1->addAction(entrada);
+        connect(acao, &QAction::triggered, this, [this, entrada] { menuEscolhido(entrada); }, Qt::QueuedConnection);
     }
 
     btnAjuda = new QPushButton(QStringLiteral("Atalhos (F1)"), this);
@@ -52,27 +54,27 @@ void Tmov_PDV::menuEscolhido(const QString& entrada)
             executa(tecla, Qt::NoModifier);
             return;
         }
-    if (entrada == QLatin1String("Tabela de preço - 1")) {
+    if (entrada == QStringLiteral("Tabela de preço - 1")) {
         selecionaTabelaPreco(1);
-    } else if (entrada == QLatin1String("Tabela de preço - 2")) {
+    } else if (entrada == QStringLiteral("Tabela de preço - 2")) {
         selecionaTabelaPreco(2);
-    } else if (entrada == QLatin1String("TEF ADM - Sitef")) {
+    } else if (entrada == QStringLiteral("TEF ADM - Sitef")) {
         if (!tefSitef_)
             Dialogos().Mensagem(QStringLiteral("TEF SITEF não configurado."));
         else
             naoDisponivel(QStringLiteral("Administração TEF Sitef"));
-    } else if (entrada == QLatin1String("TEF ADM - Cielo")) {
+    } else if (entrada == QStringLiteral("TEF ADM - Cielo")) {
         if (!tefDiscado_)
             Dialogos().Mensagem(QStringLiteral("TEF Cielo não configurado."));
         else
             naoDisponivel(QStringLiteral("Administração TEF Cielo"));
-    } else if (entrada == QLatin1String("TEF Receber conta com Cartão")) {
+    } else if (entrada == QStringLiteral("TEF Receber conta com Cartão")) {
         naoDisponivel(QStringLiteral("Recebimento de contas com cartão"));
-    } else if (entrada == QLatin1String("Imprimir cupom de uma Pré-venda")
-               || entrada == QLatin1String("Eliminar Pré-venda")
-               || entrada == QLatin1String("Reimpressão de cupom de outro PDV")) {
+    } else if (entrada == QStringLiteral("Imprimir cupom de uma Pré-venda")
+               || entrada == QStringLiteral("Eliminar Pré-venda")
+               || entrada == QStringLiteral("Reimpressão de cupom de outro PDV")) {
         naoDisponivel(QStringLiteral("Pré-venda"));
-    } else if (entrada == QLatin1String("Fechar menu atalhos")) {
+    } else if (entrada == QStringLiteral("Fechar menu atalhos")) {
         pnlAtalhos->hide();
     }
     Focodeproduto();

@@ -4,6 +4,7 @@
 #include "checkout/registro_item.h"
 #include "fiscal/dispositivo_fiscal.h"
 #include "fiscal/ecf_gravador.h"
+#include "fiscal/tlib_fiscal.h"
 #include "pdv_teste.h"
 
 namespace {
@@ -115,6 +116,25 @@ TEST_F(RegistroItemTest, ItemCanceladoSaiDoTotalEDaRecuperacaoUmaVezSo)
     EXPECT_TRUE(dialogos.textos().contains("Não foi possível cancelar o ítem.\r\nÍtem não existe ou já cancelado."));
     EXPECT_DOUBLE_EQ(venda.total(), 14.9);
     EXPECT_EQ(recuperacao(), QStringList({"2:20:UN"}));
+}
+
+TEST_F(RegistroItemTest, ItemRecusadoNaNfceNaoAvancaOContador)
+{
+    ASSERT_TRUE(Ativar_Impressora(porta, "NFC-e-Epson", false, 2));
+    ASSERT_TRUE(libFiscal().nfce);
+    bool aceita = false;
+    registro->defineValidacaoNfce([&](ItemVenda&) { return aceita; });
+
+    EXPECT_EQ(registra(10), ResultadoRegistro::Recusado);
+    EXPECT_EQ(libFiscal().contadorItens, 0);
+    EXPECT_NE(venda.pendente(), nullptr);
+    EXPECT_TRUE(recuperacao().isEmpty());
+
+    aceita = true;
+    venda.cancelaPendente();
+    EXPECT_EQ(registra(10), ResultadoRegistro::Registrado);
+    EXPECT_EQ(venda.tblItens().back().cod_item, 1);
+    Desativar_Impressora();
 }
 
 }  // namespace

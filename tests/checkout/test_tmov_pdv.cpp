@@ -2,15 +2,20 @@
 // with Enter, the running total, the quantity key and closing with a sale.
 #include "checkout/tmov_pdv.h"
 #include "data/config_geral.h"
+#include "data/senhas.h"
+#include "util/busca_dados_padrao.h"
 #include "fiscal/dispositivo_fiscal.h"
 #include "fiscal/ecf_gravador.h"
 #include "pdv_teste.h"
 #include "util/aplicacao_qt.h"
 #include "util/teclado_modal.h"
 
+#include <QAction>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace {
 
@@ -23,6 +28,7 @@ protected:
         Grava_Valor_Referencia(*pdv, "ecfPorta1", "S", porta);
         Grava_Valor_Referencia(*pdv, "ecfModelo1", "S", "ecfBematech");
         Grava_Valor_Referencia(*pdv, "edtPreco_zero", "B", true);
+        configura();
         ASSERT_TRUE(pdv->dtmPdvCommit());
         tela = std::make_unique<Tmov_PDV>(1, *pdv, *merkal, nullptr);
         tela->show();
@@ -36,6 +42,19 @@ protected:
         Desativar_Impressora();
         PdvTeste::TearDown();
     }
+
+    // Settings a test needs before the screen opens.
+    virtual void configura() {}
+
+    void menu(const QString& entrada)
+    {
+        for (QAction* a : tela->findChild<QMenu*>("PopupMenu1")->actions())
+            if (a->text() == entrada)
+                a->trigger();
+        QCoreApplication::processEvents();  // entries run queued, after the menu closed
+    }
+    QString statusLinha() { return tela->findChild<QLabel*>("statusFrente")->text(); }
+    QString campo(const char* nome) { return tela->findChild<QLineEdit*>(nome)->text(); }
 
     void tecla(QWidget* alvo, int codigo, const QString& texto = {})
     {
@@ -170,6 +189,151 @@ TEST_F(TelaPdvTest, TeclasAindaSemTelaAvisam)
     tecla(barras, Qt::Key_F4);
     EXPECT_TRUE(dialogos.textos().contains("Fechamento da venda não disponível nesta versão."))
         << dialogos.textos().join("|").toStdString();
+}
+
+TEST_F(TelaPdvTest, TabelaDoisPedeConfirmacaoETabelaUmNao)
+{
+    dialogos.responde(false);
+    menu("Tabela de preço - 2");
+    EXPECT_EQ(tela->venda().tabelaPreco(), 1);
+    EXPECT_TRUE(dialogos.textos().contains("Confima mudança para tabela de preços 2 ?"));
+
+    dialogos.responde(true);
+    menu("Tabela de preço - 2");
+    EXPECT_EQ(tela->venda().tabelaPreco(), 2);
+    EXPECT_TRUE(statusLinha().endsWith(" (Tabela 2)")) << statusLinha().toStdString();
+
+    const auto perguntas = dialogos.mostrados().size();
+    menu("Tabela de preço - 1");
+    EXPECT_EQ(tela->venda().tabelaPreco(), 1);
+    EXPECT_EQ(dialogos.mostrados().size(), perguntas);
+}
+
+TEST_F(TelaPdvTest, ConsultaDePrecoMostraSemVender)
+{
+    tecla(barras, Qt::Key_F7);
+    EXPECT_EQ(statusLinha(), "Consulta de preços ativada (Tabela 1)");
+    digita("7891000100103");
+    EXPECT_EQ(campo("edtProduto"), "ARROZ TIPO 1 5KG");
+    EXPECT_EQ(campo("edtUnitario"), "20,90");
+    EXPECT_EQ(campo("edtSubTotal"), "20,90");
+    EXPECT_EQ(total->text(), "0,00");
+    EXPECT_EQ(Status_Impressora(), "Livre");
+    EXPECT_TRUE(recuperacao().isEmpty());
+
+    digita("999");
+    EXPECT_TRUE(dialogos.textos().contains("Produto não localizado."));
+
+    tecla(barras, Qt::Key_F7);
+    digita("20");
+    EXPECT_EQ(total->text(), "7,45");
+}
+
+TEST_F(TelaPdvTest, PesoDaBalancaAcimaDoLimiteERecusado)
+{
+    tela->definePresetQuantidade(100001);
+    tecla(barras, Qt::Key_F8);
+    EXPECT_TRUE(dialogos.textos().contains("Quantidade não suportada para vender."));
+    EXPECT_EQ(tela->presetQuantidade(), 0);
+
+    tela->definePresetQuantidade(2.5);
+    tecla(barras, Qt::Key_F8);
+    digita("20");
+    EXPECT_EQ(total->text(), "18,62");  // 2,5 x 7,45 = 18,625: the even digit stays
+}
+
+class BuscaFixa : public ServicoBuscaDadosPadrao {
+public:
+    QString Busca(const QString& tipo) override
+    {
+        tipos << tipo;
+        return codigo;
+    }
+    QString codigo;
+    QStringList tipos;
+};
+
+TEST_F(TelaPdvTest, ClienteEscolhidoFicaParaOPagamento)
+{
+    BuscaFixa busca;
+    busca.codigo = "15";
+    Instala_Busca_Dados_Padrao(&busca);
+    tecla(barras, Qt::Key_F11);
+    EXPECT_EQ(tela->clienteEscolhido(), 15);
+    Instala_Busca_Dados_Padrao(nullptr);
+
+    // Without the look-up window the operator is told so and nothing is kept.
+    tela->zeraComponentes();
+    tecla(barras, Qt::Key_F11);
+    EXPECT_EQ(tela->clienteEscolhido(), 0);
+    EXPECT_TRUE(dialogos.textos().contains(MENSAGEM_PESQUISA_INDISPONIVEL));
+}
+
+TEST_F(TelaPdvTest, FechamentoPorInatividadeSoSemVenda)
+{
+    digita("20");
+    tela->timerCloseTimer();
+    EXPECT_TRUE(tela->isVisible());
+
+    // The price refresh waits for the sale too: the trigger file stays.
+    QFile gatilho(pasta.caminho("AtualizarDados.txt"));
+    ASSERT_TRUE(gatilho.open(QIODevice::WriteOnly));
+    gatilho.close();
+    tela->TimerAtualizaTXTTimer();
+    EXPECT_TRUE(gatilho.exists());
+
+    tela->zeraComponentes();  // runs the refresh once
+    EXPECT_FALSE(gatilho.exists());
+    tela->timerCloseTimer();
+    EXPECT_FALSE(tela->isVisible());
+}
+
+class TelaQueNaoFechaTest : public TelaPdvTest {
+    void configura() override { Grava_Valor_Referencia(*pdv, "edtnaoFechaTelaVd", "B", true); }
+};
+
+TEST_F(TelaQueNaoFechaTest, NuncaFechaSozinha)
+{
+    tela->timerCloseTimer();
+    EXPECT_TRUE(tela->isVisible());
+}
+
+class TelaComSenhasTest : public TelaPdvTest {
+    void configura() override
+    {
+        Grava_Senha_Operador(*pdv, "SENHA_CANCELA_ITEM_CF", "11");
+        Grava_Senha_Operador(*pdv, "SENHA_CANCELA_CF", "22");
+    }
+};
+
+TEST_F(TelaComSenhasTest, CancelarItemEVendaPedemAsSenhas)
+{
+    digita("20");
+    // A cancelled password prompt opens no dialog.
+    dialogos.respondeTexto(std::nullopt);
+    tecla(barras, Qt::Key_F5);
+    EXPECT_TRUE(dialogos.textos().contains("Senha de cancelamento de item de venda"));
+    EXPECT_EQ(total->text(), "7,45");
+
+    dialogos.respondeTexto(QString("11"));
+    quandoModal([this](QWidget* d) { tecla(d, Qt::Key_Return); });
+    tecla(barras, Qt::Key_F5);
+    EXPECT_EQ(total->text(), "0,00");
+
+    digita("20");
+    dialogos.respondeTexto(QString("11"));  // the item password does not cancel the sale
+    dialogos.respondeTexto(std::nullopt);
+    tecla(barras, Qt::Key_Escape);
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_EQ(Status_Impressora(), "Em venda");
+
+    dialogos.respondeTexto(QString("22"));
+    dialogos.responde(true);   // cancel the coupon
+    dialogos.responde(true);   // keep it as a pre-sale: not in this version
+    tecla(barras, Qt::Key_Escape);
+    EXPECT_FALSE(tela->isVisible());
+    EXPECT_TRUE(dialogos.textos().contains("Gravar a venda como pré-venda não disponível nesta versão."));
+    EXPECT_TRUE(recuperacao().isEmpty());
 }
 
 }  // namespace
