@@ -336,4 +336,21 @@ TEST_F(TelaComSenhasTest, CancelarItemEVendaPedemAsSenhas)
     EXPECT_TRUE(recuperacao().isEmpty());
 }
 
+class TelaServidorForaTest : public TelaPdvTest {
+    void configura() override { Grava_Valor_Referencia(*pdv, "edt_path_BD_Merkal", "S", "127.0.0.1/1:/loja/merkal.kzt"); }
+};
+
+TEST_F(TelaServidorForaTest, PingMostraOServidorInativoEFicaDeFora)
+{
+    auto* servidor = tela->findChild<QLabel*>("statusPingServidor");
+    tela->timerPingTimer();
+    EXPECT_EQ(servidor->text(), "Servidor Inativo - 127.0.0.1/1:/loja/merkal.kzt");
+
+    // During a sale the server is not asked.
+    servidor->clear();
+    digita("20");
+    tela->timerPingTimer();
+    EXPECT_EQ(servidor->text(), "");
+}
+
 }  // namespace
