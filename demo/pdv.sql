@@ -7,3 +7,5 @@ INSERT INTO FORMAPAGAMENTO (FOR_COD, FOR_NOM, FOR_PARCELA, FOR_NOM_ECF, FOR_LINK
   VALUES (3, 'Cartao', 'N', 'CARTAO', 'Cartao', 'N', 1, 'T');
 INSERT INTO FORMAPAGAMENTO (FOR_COD, FOR_NOM, FOR_PARCELA, FOR_NOM_ECF, FOR_LINK_MERKAL, FOR_TEM_TEF, FOR_COD_PDV, FOR_ATV)
   VALUES (4, 'A prazo', 'S', 'CREDIARIO', 'Conta', 'N', 1, 'T');
+-- The shop's trade name, shown at the top of the till when there is no logo picture.
+INSERT INTO CONFIG_GERAL (CAMPO_REF, CAMPO_VALOR) VALUES ('EDTCABFANTASIA', 'Mercado Demonstração Merkal');

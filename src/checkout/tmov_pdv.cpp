@@ -47,6 +47,9 @@ QTableWidget* Grade(QWidget* pai, const char* nome, int colunas, int x, int larg
     g->verticalHeader()->hide();
     g->horizontalHeader()->hide();
     g->horizontalHeader()->setStretchLastSection(true);
+    // The three grids scroll together to the last item (mostraItens).
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return g;
 }
 
@@ -84,6 +87,10 @@ void Tmov_PDV::montaTela()
     gridItens1 = Grade(this, "gridItens1", 2, 310, 400);
     gridItens2 = Grade(this, "gridItens2", 3, 710, 200);
     gridItens3 = Grade(this, "gridItens3", 1, 910, 104);
+    // Quantity, "x" and price fit the middle grid without a scroll bar.
+    gridItens1->setColumnWidth(0, 50);
+    gridItens2->setColumnWidth(0, 80);
+    gridItens2->setColumnWidth(1, 20);
 
     lblTotal = new QLabel(QStringLiteral("0,00"), this);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));

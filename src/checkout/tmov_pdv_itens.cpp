@@ -66,6 +66,8 @@ void Tmov_PDV::mostraItens()
         gridItens2->setItem(r, 2, new QTableWidgetItem(Formata_Numero(QStringLiteral("#0.00"), i.vlr_uni)));
         gridItens3->setItem(r, 0, new QTableWidgetItem(Formata_Numero(QStringLiteral("#0.00"), i.sub_tot)));
     }
+    for (QTableWidget* g : {gridItens1, gridItens2, gridItens3})
+        g->scrollToBottom();
     // The fields show the record being entered, else the last one sold.
     const ItemVenda* atual = venda_.pendente();
     if ((!atual || atual->cod_pro == 0) && !itens.empty())
