@@ -4,8 +4,10 @@
 #include "base/numeros.h"
 #include "checkout/indices_formas_ecf.h"
 #include "checkout/teclas_pdv.h"
+#include "checkout/tmov_pdv_fechamento.h"
 #include "data/config_geral.h"
 #include "data/dtm_pdv.h"
+#include "data/equipamento.h"
 #include "data/modulos.h"
 #include "data/senhas.h"
 #include "fiscal/caixa_balcao.h"
@@ -181,6 +183,14 @@ void Tmov_PDV::primeiraAtivacao()
     libFiscal().velocidade = (QStringLiteral("0") + digitos).toInt();
     libFiscal().linhasEntreCupons = inteiro(QStringLiteral("ecfEjectPdvNf") + n);
     caminhoLoja_ = texto(QStringLiteral("edt_path_BD_Merkal"));
+    atualizaValorFecha_ = logico(QStringLiteral("chkAtualizaValorFecha"));
+    configMensagens_.chkTipoMensCF = texto(QStringLiteral("chkTipoMensCF"));
+    configMensagens_.chkTipoMensCAdc = texto(QStringLiteral("chkTipoMensCAdc"));
+    configMensagens_.MemoCF = Busca_Valor_Referencia(pdv_, QStringLiteral("MemoCF"), QStringLiteral("M")).toString();
+    configMensagens_.MemoCFVista = Busca_Valor_Referencia(pdv_, QStringLiteral("MemoCFVista"), QStringLiteral("M")).toString();
+    configMensagens_.memoCupomADC = Busca_Valor_Referencia(pdv_, QStringLiteral("memoCupomADC"), QStringLiteral("M")).toString();
+    configMensagens_.memoRodape = Busca_Valor_Referencia(pdv_, QStringLiteral("memoRodape"), QStringLiteral("M")).toString();
+    configMensagens_.chkPrintCopiaCupom = logico(QStringLiteral("chkPrintCopiaCupom"));
 
     mostraImagens();
     venda_.setTabelaPreco(1);
@@ -190,6 +200,15 @@ void Tmov_PDV::primeiraAtivacao()
     const bool ativa = Ativar_Impressora(porta, modelo_, false, 2);
     say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
     if (ativa) {
+        try {
+            equipamento_ = BuscaNroEquipamento(pdv_, Info_Impressora(QStringLiteral("nroloja")),
+                                               Info_Impressora(QStringLiteral("nroecf")),
+                                               Info_Impressora(QStringLiteral("nroversao")),
+                                               Info_Impressora(QStringLiteral("nromodelo")),
+                                               Info_Impressora(QStringLiteral("nroserie")));
+        } catch (const std::exception& e) {
+            Dialogos().Confirma(QString::fromUtf8(e.what()), QString(), 3);
+        }
         entradaLiberada_ = true;
         if (logico(QStringLiteral("edtCaixaBalcao"))) {
             const qint64 caixa = Caixa_Aberto(pdv_);
@@ -202,10 +221,13 @@ void Tmov_PDV::primeiraAtivacao()
                 entradaLiberada_ = false;
             }
         }
-        formas_ = Load_formas_pgto(pdv_, numero_);
+    }
+    fechamento_ = std::make_unique<Tmov_PDV_Fechamento>(pdv_, receber_, this);
+    fechamento_->Load_formas_pgto(numero_);
+    if (ativa) {
         const bool modoImpressora = libFiscal().spooler || libFiscal().nfce;
         const IndicesFormasEcf indices = Preenche_Indices_Formas_Ecf(
-            formas_, Info_Impressora(QStringLiteral("formaspagamento")), modoImpressora, Tef_Habilitado_No_Pdv(tefCb));
+            fechamento_->pagamento().formas, Info_Impressora(QStringLiteral("formaspagamento")), modoImpressora, Tef_Habilitado_No_Pdv(tefCb));
         for (const QString& m : indices.semIndice)
             Dialogos().Confirma(m, QString(), 3);
         if (!indices.liberaEntrada())
@@ -233,6 +255,8 @@ void Tmov_PDV::zeraComponentes()
 {
     presetQuantidade_ = 0;
     cliente_ = 0;
+    if (fechamento_)
+        fechamento_->pagamento().Zera();
     venda_.zera();
     lblConsulta->hide();
     lblTotal->setText(QStringLiteral("0,00"));
@@ -259,8 +283,15 @@ void Tmov_PDV::executa(int tecla, Qt::KeyboardModifiers modificadores)
         abrirGaveta();
         break;
     case AcaoTecla::Pagamento:
+        chama_Tela_Fechamento(QString::fromLatin1(c.modo), c.codigo);
+        break;
     case AcaoTecla::TeclaDireta:
-        naoDisponivel(QStringLiteral("Fechamento da venda"));
+        if (fechamento_)
+            for (const FormaPagamentoVenda& f : fechamento_->pagamento().formas)
+                if (f.Tecla_direta == c.codigo) {
+                    chama_Tela_Fechamento(QString::fromLatin1(c.modo), c.codigo);
+                    break;
+                }
         break;
     case AcaoTecla::CancelaItem:
         cancelaItem();
@@ -385,5 +416,6 @@ int Abre_Tmov_PDV(int numeroPdv, QWidget* pai)
     if (!dtmPDV || !dtmMerkal)
         return QDialog::Rejected;
     Tmov_PDV tela(numeroPdv, *dtmPDV, *dtmMerkal, dtmNFE, pai);
+    tela.defineReceber(dtmReceber);
     return tela.exec();
 }

@@ -4,6 +4,7 @@
 // key map Comando_Da_Tecla; the screen only moves focus and shows results.
 #include "checkout/busca_produto.h"
 #include "checkout/formas_pagamento.h"
+#include "checkout/mensagens_cupom.h"
 #include "checkout/registro_item.h"
 #include "checkout/venda_pdv.h"
 
@@ -20,6 +21,8 @@ class QTimer;
 class TdtmMerkal;
 class TdtmNFE;
 class TdtmPDV;
+class TdtmReceber;
+class Tmov_PDV_Fechamento;
 
 class Tmov_PDV : public QDialog {
     Q_OBJECT
@@ -28,7 +31,14 @@ public:
     Tmov_PDV(int numeroPdv, TdtmPDV& pdv, TdtmMerkal& merkal, TdtmNFE* nfe, QWidget* pai = nullptr);
     ~Tmov_PDV() override;
 
+    // The receivables database of customers and titles (may stay null).
+    void defineReceber(TdtmReceber* receber) { receber_ = receber; }
+
     VendaPdv& venda() { return venda_; }
+    // The payment screen, made at the first activation.
+    Tmov_PDV_Fechamento* telaFechamento() { return fechamento_.get(); }
+    // From the close keys to a recorded sale (or the sale left on screen).
+    void chama_Tela_Fechamento(const QString& modo, int codigo);
     bool entradaLiberada() const { return entradaLiberada_; }
 
     void addItem();
@@ -70,6 +80,9 @@ private:
     void consultaPreco(const QString& codigo);
     void mostraConsulta(const QString& nome, double preco, double quantidade, double total);
     void menuEscolhido(const QString& entrada);
+    void desfazPrecos();
+    bool documentoValido(const QString& documento);
+    int fechaCupom(double pago, double troco);
     void primeiraAtivacao();
     void edtBarrasExit();
     void saidaUnitario();
@@ -88,7 +101,13 @@ private:
     VendaPdv venda_;
     std::unique_ptr<BuscaProduto> busca_;
     std::unique_ptr<RegistroItem> registro_;
-    std::vector<FormaPagamentoVenda> formas_;
+    std::unique_ptr<Tmov_PDV_Fechamento> fechamento_;
+    TdtmReceber* receber_ = nullptr;
+    qint64 equipamento_ = 0;
+    ConfigMensagens configMensagens_;
+    bool atualizaValorFecha_ = false;
+    bool guardaFechamento_ = true;        // false while a closing runs
+    bool bloqueiaBuscaVazia_ = false;     // no product search from the payment on
     std::optional<Produto> produtoPendente_;
     QString modelo_;
     QString caminhoLoja_;

@@ -14,6 +14,7 @@
 #include "util/busca_dados_padrao.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -55,9 +56,19 @@ void Tmov_PDV::mostraItens()
         if (i != venda_.pendente())
             itens.push_back(i);
     const int linhas = int(itens.size());
+    // Items are usually only appended: the rows already shown stay, so a long
+    // coupon does not redraw every row at each scan.
+    int primeira = std::min(gridItens1->rowCount(), linhas);
+    for (int r = 0; r < primeira; ++r) {
+        const QTableWidgetItem* mostrado = gridItens1->item(r, 0);
+        if (!mostrado || mostrado->text() != QString::number(itens[r]->cod_item)) {
+            primeira = 0;
+            break;
+        }
+    }
     for (QTableWidget* g : {gridItens1, gridItens2, gridItens3})
         g->setRowCount(linhas);
-    for (int r = 0; r < linhas; ++r) {
+    for (int r = primeira; r < linhas; ++r) {
         const ItemVenda& i = *itens[r];
         gridItens1->setItem(r, 0, new QTableWidgetItem(QString::number(i.cod_item)));
         gridItens1->setItem(r, 1, new QTableWidgetItem(i.desc_pro));

@@ -52,6 +52,14 @@ void VendaPdv::somaAoTotal(double subTotal)
     total_ = Arredonda_Decimal(total_ + subTotal, 2);
 }
 
+void VendaPdv::recalculaTotal()
+{
+    total_ = 0;
+    for (const ItemVenda& i : itens_)
+        if (i.item_ativo && i.cod_item > 0)
+            somaAoTotal(i.sub_tot);
+}
+
 bool VendaPdv::removeItem(int codItem)
 {
     for (auto i = itens_.begin(); i != itens_.end(); ++i) {

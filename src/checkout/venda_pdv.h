@@ -34,6 +34,10 @@ public:
     // Running total, rounded to 2 decimals at each item.
     double total() const { return total_; }
     void zeraTotal() { total_ = 0; }
+    // The total the closing settled on (the device's subtotal may raise it).
+    void defineTotal(double total) { total_ = total; }
+    // The total again from the subtotals of the active items.
+    void recalculaTotal();
     void somaAoTotal(double subTotal);
     // Takes a cancelled item out of the table and its total out of the running
     // total. False when no record has that item number.

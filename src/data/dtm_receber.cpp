@@ -93,11 +93,13 @@ void TdtmReceber::dtmReceberRollback() noexcept { Rollback_Retendo(ibtReceber); 
 bool TdtmReceber::INSERTCONTA(const TituloReceber& t)
 {
     const QString titulo = t.titulo.left(20);
-    // The duplicate test looks for the title as INSERTFILE stores it.
+    // The duplicate test looks for the title as INSERTFILE stores it; each
+    // instalment of a title is a row of its own.
     const QString condicao =
-        QStringLiteral("     COD_CLI=%1 and NRO_TIT=%2 and NUMERO_OP=%3 and NUMERO_CX=%4 and TIPO_OP=%5")
+        QStringLiteral("     COD_CLI=%1 and NRO_TIT=%2 and NUMERO_OP=%3 and NUMERO_CX=%4 and TIPO_OP=%5 and NRO_PAR=%6")
             .arg(Inteiro_Sql(t.cliente), Aspas(Converte_Valor_Receber(titulo, false)), Inteiro_Sql(t.numeroOperacao),
-                 Inteiro_Sql(t.numeroCaixa), Aspas(Converte_Valor_Receber(t.tipoOperacao, false)));
+                 Inteiro_Sql(t.numeroCaixa), Aspas(Converte_Valor_Receber(t.tipoOperacao, false)),
+                 Inteiro_Sql(t.parcela));
     const bool existe = SelectFile(QStringLiteral("1"), QStringLiteral("contasAReceber"), condicao);
     qrySelect1.fecha();
     if (existe)

@@ -63,8 +63,8 @@ public:
     [[nodiscard]] bool dtmReceberCommit();
     void dtmReceberRollback() noexcept;
 
-    // Inserts the title unless the same customer, title, operation, till and
-    // operation type is already there. Not committed: the caller commits.
+    // Inserts the title unless the same customer, title, operation, till,
+    // operation type and instalment is already there. Not committed: the caller commits.
     // True when a row was inserted.
     bool INSERTCONTA(const TituloReceber& t);
 };

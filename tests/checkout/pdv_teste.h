@@ -31,7 +31,7 @@ protected:
         pdv->dtmConectBanco(true);
         merkal = std::make_unique<TdtmMerkal>();
         ASSERT_TRUE(merkal->dtmConectBanco(
-            true, Cria_Banco_Fixture(pasta.caminho("merkal.kzt"), {"merkal.sql", "merkal_produtos.sql"})));
+            true, Cria_Banco_Fixture(pasta.caminho("merkal.kzt"), {"merkal.sql", "merkal_produtos.sql", "merkal_vendas.sql"})));
         Executa_Script(merkal->ibtMerkal, R"(
             INSERT INTO PRODUTO (PRO_COD, PRO_COD_BAR, PRO_NOM, PRO_APE, PRO_UNI, PRO_VLR_1, PRO_ICMS_PROG, PRO_ICMS_ALIQ)
               VALUES (10, '7891000100103', 'ARROZ TIPO 1 5KG', 'ARROZ', 'PACOTE5KG', 20.90, 'T18', 18);

@@ -2,6 +2,7 @@
 // with Enter, the running total, the quantity key and closing with a sale.
 #include "checkout/tmov_pdv.h"
 #include "data/config_geral.h"
+#include "data/script_sql.h"
 #include "data/senhas.h"
 #include "util/busca_dados_padrao.h"
 #include "fiscal/dispositivo_fiscal.h"
@@ -11,6 +12,7 @@
 #include "util/teclado_modal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -184,11 +186,52 @@ TEST_F(TelaPdvTest, ProdutoSemPrecoPedeOPrecoDigitado)
     EXPECT_EQ(recuperacao(), QStringList({"1:40:"}));
 }
 
-TEST_F(TelaPdvTest, TeclasAindaSemTelaAvisam)
+class TelaFechamentoTest : public TelaPdvTest {
+    void configura() override
+    {
+        Executa_Script(pdv->ibtPDV, R"(
+            INSERT INTO FORMAPAGAMENTO (FOR_COD, FOR_NOM, FOR_PARCELA, FOR_NOM_ECF, FOR_TEC_DIR, FOR_TEM_TEF, FOR_COD_PDV, FOR_ATV)
+              VALUES (1, 'Dinheiro', 'N', 'DINHEIRO', 1, 'N', 1, 'T');
+            INSERT INTO FORMAPAGAMENTO (FOR_COD, FOR_NOM, FOR_PARCELA, FOR_NOM_ECF, FOR_TEC_DIR, FOR_TEM_TEF, FOR_COD_PDV, FOR_ATV)
+              VALUES (2, 'Cheque', 'N', 'CHEQUE', 2, 'N', 1, 'T');
+        )");
+    }
+};
+
+TEST_F(TelaFechamentoTest, F4PagaComTrocoEGravaAVenda)
 {
+    digita("7891000100103");
+    digita("20");
+    ASSERT_EQ(total->text(), "28,35");
+
+    // Cancelled once: the sale stays; the amounts typed are kept for the next try.
+    quandoModal([this](QWidget* d) { tecla(d, Qt::Key_Escape); });
     tecla(barras, Qt::Key_F4);
-    EXPECT_TRUE(dialogos.textos().contains("Fechamento da venda não disponível nesta versão."))
-        << dialogos.textos().join("|").toStdString();
+    EXPECT_EQ(total->text(), "28,35");
+    EXPECT_EQ(Status_Impressora(), "Em venda");
+
+    QString troco;
+    quandoModal([&](QWidget* d) {
+        // The cash row holds the total; typing replaces it.
+        for (const QChar c : QString("50"))
+            tecla(QApplication::focusWidget(), c.unicode(), QString(c));
+        tecla(QApplication::focusWidget(), Qt::Key_Return);
+        troco = d->findChild<QLabel*>("lblTroco")->text();
+        tecla(d, Qt::Key_F9);
+    });
+    tecla(barras, Qt::Key_F4);
+    EXPECT_EQ(troco, "21,65");
+    EXPECT_EQ(total->text(), "0,00");
+    EXPECT_EQ(Status_Impressora(), "Livre");
+    EXPECT_TRUE(recuperacao().isEmpty());
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select cup_vlr_tot || ':' || cup_vlr_pag || ':' || cup_vlr_tro || ':' || cup_sinc "
+                                           "from ecf_cupom"),
+              QStringList({"28.3500:50.0000:21.6500:1"}));
+    EXPECT_EQ(Primeira_Coluna(merkal->ibtMerkal, "select count(*) from itenscupom"), QStringList({"2"}));
+
+    // The next sale starts on a fresh coupon.
+    digita("20");
+    EXPECT_EQ(total->text(), "7,45");
 }
 
 TEST_F(TelaPdvTest, TabelaDoisPedeConfirmacaoETabelaUmNao)

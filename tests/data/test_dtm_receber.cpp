@@ -48,7 +48,7 @@ TEST_F(DtmReceberTest, TitleIsInsertedWithTheReceivablesConversionsAndDuplicates
     EXPECT_TRUE(receber.INSERTCONTA(titulo()));
     EXPECT_EQ(receber.qrySelect1.SQL,
               QStringList{"Select * From contasAReceber Where (      COD_CLI=25 and NRO_TIT='12345678901234567890' "
-                          "and NUMERO_OP=77 and NUMERO_CX=1 and TIPO_OP='VENDA' )"});
+                          "and NUMERO_OP=77 and NUMERO_CX=1 and TIPO_OP='VENDA' and NRO_PAR=1 )"});
     EXPECT_FALSE(receber.INSERTCONTA(titulo()));
     ASSERT_TRUE(receber.dtmReceberCommit());
 
@@ -65,6 +65,17 @@ TEST_F(DtmReceberTest, TitleIsInsertedWithTheReceivablesConversionsAndDuplicates
     EXPECT_TRUE(c.eof());
 }
 
+TEST_F(DtmReceberTest, EachInstalmentOfATitleIsItsOwnRow)
+{
+    TituloReceber segunda = titulo();
+    segunda.parcela = 2;
+    EXPECT_TRUE(receber.INSERTCONTA(titulo()));
+    EXPECT_TRUE(receber.INSERTCONTA(segunda));
+    EXPECT_FALSE(receber.INSERTCONTA(segunda));
+    EXPECT_EQ(Primeira_Coluna(receber.ibtReceber, "select NRO_PAR || '/' || TOT_PAR from CONTASARECEBER order by NRO_PAR"),
+              QStringList({"1/2", "2/2"}));
+}
+
 TEST_F(DtmReceberTest, TitleWithAnApostropheIsStillFoundAsADuplicate)
 {
     TituloReceber t = titulo();
@@ -77,12 +88,12 @@ TEST_F(DtmReceberTest, CustomerLookupFromTheLocalModule)
 {
     Executa_Script(receber.ibtReceber, "insert into PESSOA values (25, 'Maria', '1');");
     TdtmPDV pdv(pasta.caminho("nenhum.kzt"));
-    EXPECT_THROW(pdv.SelecionaPessoa(25, "pes_nome"), EDatabaseError);
+    EXPECT_THROW(pdv.SelecionaPessoa(25, "pes_nom"), EDatabaseError);
     pdv.ligaReceber(&receber);
-    ASSERT_TRUE(pdv.SelecionaPessoa(25, "pes_nome"));
-    EXPECT_EQ(pdv.qryPessoa().SQL, (QStringList{"Select pes_nome", "from pessoa", "where pes_cod=025"}));
-    EXPECT_EQ(pdv.qryPessoa().campo("PES_NOME").asString(), "Maria");
-    EXPECT_FALSE(pdv.SelecionaPessoa(-5, "pes_nome"));
+    ASSERT_TRUE(pdv.SelecionaPessoa(25, "pes_nom"));
+    EXPECT_EQ(pdv.qryPessoa().SQL, (QStringList{"Select pes_nom", "from pessoa", "where pes_cod=025"}));
+    EXPECT_EQ(pdv.qryPessoa().campo("PES_NOM").asString(), "Maria");
+    EXPECT_FALSE(pdv.SelecionaPessoa(-5, "pes_nom"));
     EXPECT_EQ(pdv.qryPessoa().SQL.last(), "where pes_cod=-5");
 }
 
@@ -91,6 +102,6 @@ TEST_F(DtmReceberTest, GeneratorAndLast)
     Executa_Script(receber.ibtReceber, "create generator GEN_X;");
     EXPECT_EQ(receber.BuscaGerador("GEN_X"), 1);
     EXPECT_EQ(receber.BuscaUltimo("PESSOA", "PES_COD"), 1);
-    receber.UPDATEFILE_Matriz("PESSOA", "1=1", {"", "ignorado", "PES_NOME", "x"});
-    EXPECT_EQ(receber.qryprocesso.SQL, (QStringList{"UPDATE PESSOA SET", "PES_NOME='x'", "WHERE", "( 1=1 )"}));
+    receber.UPDATEFILE_Matriz("PESSOA", "1=1", {"", "ignorado", "PES_NOM", "x"});
+    EXPECT_EQ(receber.qryprocesso.SQL, (QStringList{"UPDATE PESSOA SET", "PES_NOM='x'", "WHERE", "( 1=1 )"}));
 }

@@ -1,0 +1,17 @@
+#pragma once
+// The store's cash book fed by the till's sales: which account a sale or its
+// reversal goes to, and its history line.
+#include <QDate>
+#include <QString>
+
+class TdtmMerkal;
+
+// Posts a sale ("Venda") or its reversal ("Estorno") into the cash book when
+// the store setting "chkLib_Lanc_Cx_Geral" is on. Cash payments (flag other
+// than "S") go to "pc_Venda_Vista"/"pc_Est_Venda_Vista" with the money account
+// "pc_Ven_din"; payments on account (flag "S") go to "Pc_Venda_Prazo"/
+// "Pc_Est_Venda_Prazo" without one, only when "chkLancaCx_V_Prazo" is on.
+// Another kind posts nothing. False only when the cash book's commit failed.
+[[nodiscard]] bool Lanca_caixa_geral(TdtmMerkal& merkal, const QString& tipo, const QString& aPrazo,
+                                     const QDate& data, double valor, const QString& nome,
+                                     const QString& referencia);

@@ -1,0 +1,248 @@
+// The closing of a sale at the till: from the close key to the payment
+// screen, the fiscal close on the device and the recording of the sale.
+#include "base/arredondamento.h"
+#include "base/dialogos.h"
+#include "base/documentos.h"
+#include "base/numeros.h"
+#include "base/relogio.h"
+#include "base/textos.h"
+#include "checkout/gravacao_venda.h"
+#include "checkout/itens_spooler.h"
+#include "checkout/leitura_subtotal.h"
+#include "checkout/tmov_pdv.h"
+#include "checkout/tmov_pdv_fechamento.h"
+#include "data/config_geral.h"
+#include "data/dtm_pdv.h"
+#include "fiscal/dispositivo_fiscal.h"
+#include "fiscal/tlib_fiscal.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+// The customer record the message templates read.
+ClienteMensagem Cliente_Das_Mensagens(TdtmPDV& pdv, qint64 codigo)
+{
+    ClienteMensagem c;
+    try {
+        if (codigo < 1 || !pdv.SelecionaPessoa(codigo, QStringLiteral("*")))
+            return c;
+    } catch (const std::exception&) {
+        return c;  // no receivables database: the texts go without the customer
+    }
+    const fb::Consulta& q = pdv.qryPessoa();
+    auto texto = [&](const char* campo) {
+        const QString nome = QString::fromLatin1(campo).toUpper();
+        return q.temCampo(nome) ? q.campo(nome).asString().trimmed() : QString();
+    };
+    auto numero = [&](const char* campo) {
+        const QString nome = QString::fromLatin1(campo).toUpper();
+        return q.temCampo(nome) ? q.campo(nome).asFloat() : 0.0;
+    };
+    c.pes_cod = codigo;
+    c.pes_nom = texto("pes_nom");
+    c.pes_fan = texto("pes_fan");
+    c.pes_tipo = texto("pes_tipo");
+    c.pes_cnpj = texto("pes_cnpj");
+    c.pes_cpf = texto("pes_cpf");
+    c.pes_ie = texto("pes_ie");
+    c.pes_end = texto("pes_end");
+    c.pes_bai = texto("pes_bai");
+    c.pes_cid = texto("pes_cid");
+    c.pes_uf = texto("pes_uf");
+    c.pes_cep = texto("pes_cep");
+    c.pes_fon1 = texto("pes_fon1");
+    c.pes_cel1 = texto("pes_cel1");
+    c.pes_lim_cre = numero("pes_lim_cre");
+    c.pes_saldo_total = numero("pes_saldo_total");
+    return c;
+}
+
+// A card service form: its transaction runs through a card manager.
+bool E_Servico_Cartao(const QString& temTef)
+{
+    return temTef == QLatin1String("S") || temTef == QLatin1String("C") || temTef == QLatin1String("P")
+           || temTef == QLatin1String("M");
+}
+
+}  // namespace
+
+bool Tmov_PDV::documentoValido(const QString& documento)
+{
+    const QString digitos = Apenas_Digitos(documento);
+    if (digitos.isEmpty())
+        return true;
+    const bool cpf = digitos.size() < 12;
+    if (Valida_Cpf_Cnpj(digitos, cpf ? QStringLiteral("F") : QStringLiteral("J"), false))
+        return true;
+    Dialogos().Confirma(cpf ? QStringLiteral("CPF do cliente não é válido.") : QStringLiteral("CNPJ do cliente não é válido."),
+                        QString(), 3);
+    return false;
+}
+
+void Tmov_PDV::desfazPrecos()
+{
+    // Only the closing promotions change prices; without them the total is
+    // simply the items' again.
+    venda_.recalculaTotal();
+    lblTotal->setText(Formata_Numero(QStringLiteral("#0.00"), venda_.total()));
+}
+
+void Tmov_PDV::chama_Tela_Fechamento(const QString& modo, int codigo)
+{
+    if (!guardaFechamento_ || !fechamento_)
+        return;
+    guardaFechamento_ = false;
+    struct PassoFinal {
+        Tmov_PDV* tela;
+        ~PassoFinal()
+        {
+            tela->bloqueiaBuscaVazia_ = false;
+            Travar_Teclado(false);
+            tela->guardaFechamento_ = true;
+        }
+    } passoFinal{this};
+
+    if (!(venda_.total() > 0))
+        return;
+
+    double federal = 0, estadual = 0, subtotais = 0;
+    for (const ItemVenda& i : venda_.tblItens()) {
+        if (!i.item_ativo || i.cod_item < 1 || i.cod_pro < 1)
+            continue;
+        federal += i.vlr_imposto_fed;
+        estadual += i.vlr_imposto_est;
+        subtotais += i.sub_tot;
+    }
+    federal = Arredonda_Decimal(federal, 2);
+    estadual = Arredonda_Decimal(estadual, 2);
+    subtotais = Arredonda_Decimal(subtotais, 2);
+
+    double total = venda_.total();
+    const bool impressoraFiscal = !libFiscal().nfce && !libFiscal().spooler
+                                  && modelo_.compare(QLatin1String("ecfNaoFiscal"), Qt::CaseInsensitive) != 0;
+    const double subtotalDispositivo = impressoraFiscal ? Le_Subtotal_Dispositivo(Info_Impressora(QStringLiteral("SubTotal"))) : 0;
+    if (subtotalDispositivo > 0) {
+        total = Arredonda_Decimal(total, 2);
+        total = std::max(total, Arredonda_Decimal(subtotalDispositivo, 2));
+    } else if (subtotais > 0) {
+        total = subtotais;
+    }
+    venda_.defineTotal(total);
+    lblTotal->setText(Formata_Numero(QStringLiteral("#0.00"), total));
+
+    PagamentoVenda& pagamento = fechamento_->pagamento();
+    if (Centavos(total) != Centavos(pagamento.totalPreparado) || atualizaValorFecha_) {
+        pagamento.Prepara_Total(total, modo, codigo);
+        if (cliente_ > 0) {
+            pagamento.cliente.codigo = cliente_;
+            fechamento_->Selecionacliente(cliente_, false, false);
+        }
+    }
+
+    if (fechamento_->exec() != QDialog::Accepted || !documentoValido(pagamento.cliente.cpfCnpj)) {
+        desfazPrecos();
+        return;
+    }
+
+    bloqueiaBuscaVazia_ = true;
+    FechamentoCupom dados;
+    DadosGravacao gravacao;
+    double pago = 0, parcelado = 0;
+    bool comParcelas = false;
+    for (const FormaPagamentoVenda& f : pagamento.formas) {
+        if (f.Vlr_pago <= 0)
+            continue;
+        pago = Arredonda_Decimal(pago + f.Vlr_pago, 2);
+        const QString marca = E_Servico_Cartao(f.Tem_Tef) ? QStringLiteral("TEF") : f.forma_vinc;
+        dados.pagamentos.push_back({f.nome_ecf, f.Vlr_pago, marca, f.Ind_forma_no_ecf});
+        const bool aPrazo = f.tem_parcelas == QLatin1String("S");
+        gravacao.pagamentos.push_back({f.Codigo, f.nome_merkal, f.Vlr_pago, aPrazo, f.nro_dias});
+        if (aPrazo) {
+            parcelado = Arredonda_Decimal(parcelado + f.Vlr_pago, 2);
+            comParcelas = true;
+        }
+    }
+
+    // The consumer on the receipt and the texts of the coupon.
+    const ClientePagamento& cliente = pagamento.cliente;
+    if (!Apenas_Digitos(cliente.cpfCnpj).isEmpty()) {
+        dados.documentoConsumidor = Documento_Mascarado(cliente.cpfCnpj);
+        dados.nomeConsumidor = cliente.nome;
+        dados.cidadeConsumidor = cliente.cidade;
+    }
+    ContextoMensagens contexto;
+    contexto.config = configMensagens_;
+    contexto.config.tem_Cartao_Fidelidade =
+        Busca_Valor_Referencia(pdv_, QStringLiteral("tem_Cartao_Fidelidade"), QStringLiteral("B")).toBool();
+    contexto.cliente = Cliente_Das_Mensagens(pdv_, pagamento.clienteAprovado);
+    contexto.tela.edtCliente = cliente.nome;
+    contexto.tela.edtCpfCnpj = cliente.cpfCnpj;
+    contexto.tela.edtEndereco = cliente.endereco;
+    contexto.tela.edtCidade = cliente.cidade;
+    contexto.tela.total = pagamento.total;
+    contexto.tela.troco = pagamento.troco;
+    for (const FormaPagamentoVenda& f : pagamento.formas)
+        if (f.Vlr_pago > 0)
+            contexto.tela.pagamentos.push_back({f.nome_merkal, f.Vlr_pago});
+    contexto.estado.numero_coo = Info_Impressora(QStringLiteral("nroCupom"));
+    contexto.estado.data_cupom = Info_Impressora(QStringLiteral("data"));
+    contexto.estado.valor_total = total;
+    contexto.estado.valor_prazo = parcelado;
+    contexto.itens = venda_.tblItens();
+    contexto.modo_descricao = registro_->opcoes().descricaoPorNome ? ModoDescricao::Nome : ModoDescricao::Apelido;
+    dados.mensagem = Trata_Mensagem_do_ECF(contexto, QStringLiteral("CF"), comParcelas);
+    dados.comprovante = Trata_Mensagem_do_ECF(contexto, QStringLiteral("C_ADC"), comParcelas);
+    dados.copia = Trata_Mensagem_do_ECF(contexto, QStringLiteral("COPIA_CF"), comParcelas);
+
+    if (libFiscal().spooler && !libFiscal().nfce)
+        Imprime_itens_NF_Spooler(venda_.tblItens(), contexto.modo_descricao);
+    dados.totalPago = pago;
+    dados.acrescimo = pagamento.acrescimoValor;
+    dados.desconto = pagamento.descontoValor;
+    dados.impostoFederal = federal;
+    dados.impostoEstadual = estadual;
+    dados.troco = pagamento.troco;
+    dados.subtotal = pagamento.subtotal;
+    int resultado = Fechar_Cupom(dados);
+    if (resultado == -1000) {
+        naoDisponivel(QStringLiteral("Emissão da NFC-e"));
+        resultado = 0;
+    }
+    if (resultado < 1) {
+        say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
+        desfazPrecos();
+        return;
+    }
+
+    say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
+    gravacao.status = QStringLiteral("T");
+    gravacao.baixaEstoque = QStringLiteral("T");
+    gravacao.cartaoFidelidade = cliente.cartaoFidelidade > 0 ? QString::number(cliente.cartaoFidelidade) : QString();
+    gravacao.nomeCliente = cliente.nome;
+    gravacao.cpfCnpj = cliente.cpfCnpj;
+    gravacao.endereco1 = cliente.endereco;
+    gravacao.endereco2 = cliente.cidade;
+    gravacao.coo = resultado;
+    gravacao.cliente = pagamento.clienteAprovado;
+    gravacao.subtotal = pagamento.subtotal;
+    gravacao.acrescimo = pagamento.acrescimoValor;
+    gravacao.desconto = pagamento.descontoValor;
+    gravacao.total = pagamento.total;
+    gravacao.pago = pago;
+    gravacao.troco = pagamento.troco;
+    gravacao.preVenda = registro_->opcoes().preVenda;
+    GravacaoVenda gravador(pdv_, &merkal_, receber_, nfe_, numero_);
+    gravador.defineEquipamento(equipamento_);
+    gravador.Gravar_a_venda(venda_, gravacao);
+    if (libFiscal().spooler)
+        esperador().espera(2000);
+    pagamento.totalPreparado = 0;
+
+    zeraComponentes();
+    if (entradaLiberada_) {
+        addItem();
+        Focodeproduto();
+    }
+}
