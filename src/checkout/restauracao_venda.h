@@ -38,7 +38,7 @@ class RestauracaoVenda {
 public:
     RestauracaoVenda(VendaPdv& venda, BuscaProduto& busca, RegistroItem& registro, TdtmPDV& pdv);
 
-    // Receives "Impressora: <status>" before each row, for the status line.
+    // Receives "Impressora: <status>" before each row and at the end, for the status line.
     void defineStatus(std::function<void(const QString&)> mostra) { mostraStatus_ = std::move(mostra); }
 
     // Sells the rows of pre-sale `numero` at the prices they were saved with.

@@ -52,16 +52,21 @@ QString Busca_Aliq_ImpostoNota(TdtmNFE& nfe, const QString& ncm, const QString& 
 {
     const qint64 numero = Numero_Dos_Digitos(ncm);
     if (numero > 0) {
-        fb::Consulta q(nfe.ibtNFE);
-        if (Abre_Select(q, {QStringLiteral("select Aliq_Nac, Aliq_Est from NcmImposto"),
-                            QStringLiteral("where c_uf=") + Inteiro_Sql(Codigo_IBGE_UF(uf)) +
-                                QStringLiteral(" and nro_ncm=") + Inteiro_Sql(numero)})) {
-            const QString taxas = Formata_Numero(QStringLiteral("#0.00"), q.campo(0).asFloat()) + QLatin1Char('^') +
-                                  Formata_Numero(QStringLiteral("#0.00"), q.campo(1).asFloat());
+        try {
+            fb::Consulta q(nfe.ibtNFE);
+            if (Abre_Select(q, {QStringLiteral("select Aliq_Nac, Aliq_Est from NcmImposto"),
+                                QStringLiteral("where c_uf=") + Inteiro_Sql(Codigo_IBGE_UF(uf)) +
+                                    QStringLiteral(" and nro_ncm=") + Inteiro_Sql(numero)})) {
+                const QString taxas = Formata_Numero(QStringLiteral("#0.00"), q.campo(0).asFloat()) + QLatin1Char('^') +
+                                      Formata_Numero(QStringLiteral("#0.00"), q.campo(1).asFloat());
+                q.fecha();
+                return taxas;
+            }
             q.fecha();
-            return taxas;
+        } catch (const std::exception&) {
+            // The rates only inform the customer: a till whose rate table was
+            // never imported still sells, with the default rates.
         }
-        q.fecha();
     }
     return QStringLiteral("18,1^12,2");
 }

@@ -5,9 +5,11 @@
 #include "data/config_geral.h"
 #include "data/criacao_banco.h"
 #include "data/dtm_pdv.h"
+#include "data/script_sql.h"
 #include "support/banco_teste.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -223,3 +225,58 @@ TEST(RoteiroTeclas, AScriptAlsoAnswersTheStartsOwnDialog)
     EXPECT_TRUE(e.impresso.contains("Arquivo de configuração Config_PDV.ini não encontrado")) << e.impresso.toStdString();
     EXPECT_TRUE(QFileInfo::exists(png));
 }
+
+TEST(RoteiroTeclas, TheDemoSaleIsPaidPrintedAndRecorded)
+{
+    garanteAplicacao();
+    PastaDoPrograma programa;
+    const PastaTeste& p = programa.pasta;
+    // The demo's own store, customers and till settings, and its script.
+    Cria_Banco_Fixture(p.caminho("MERKAL.KZT"), {"merkal.sql", "merkal_produtos.sql", "merkal_vendas.sql",
+                                                 "merkal_bandeiras.sql", "../../demo/loja.sql"});
+    Cria_Banco_Fixture(p.caminho("RECEBER.KZT"), {"receber.sql", "../../demo/receber.sql"});
+    Cria_Banco_Fixture(p.caminho("DANFE_LOJA.KZT"), {"nfe_merkal.sql"});
+    const QString impressora = p.caminho("ecf.prn");
+    // The small data files the invoice database's upgrade reads, as the demo has them.
+    QDirIterator dados(QStringLiteral(MERKAL_FIXTURES_DIR "/dados_nfe"), QDir::Files, QDirIterator::Subdirectories);
+    while (dados.hasNext()) {
+        const QString origem = dados.next();
+        const QString destino = p.caminho(QDir(QStringLiteral(MERKAL_FIXTURES_DIR "/dados_nfe")).relativeFilePath(origem));
+        QDir().mkpath(QFileInfo(destino).path());
+        ASSERT_TRUE(QFile::copy(origem, destino)) << destino.toStdString();
+    }
+    {
+        TdtmPDV pdv(p.caminho("PDV.KZT"));
+        pdv.dtmConectBanco(true);
+        Executa_Script(pdv.ibtPDV, Texto_Fixture("../../demo/pdv.sql"));
+        Grava_Valor_Referencia(pdv, "edt_path_BD_Merkal", "S", p.caminho("MERKAL.KZT"));
+        Grava_Valor_Referencia(pdv, "edt_path_BD_Danfe", "S", p.caminho("DANFE_LOJA.KZT"));
+        Grava_Valor_Referencia(pdv, "edt_path_BD_Receber", "S", p.caminho("RECEBER.KZT"));
+        Grava_Valor_Referencia(pdv, "ecfModelo1", "S", "ecfBematech");
+        Grava_Valor_Referencia(pdv, "ecfPorta1", "S", impressora);
+        ASSERT_TRUE(pdv.dtmPdvCommit());
+    }
+    QString roteiro = Texto_Fixture("../../demo/roteiro_demo.txt");
+    roteiro.replace("@CAPTURAS@", p.caminho(""));
+    const Execucao e = Executa(programa, roteiro);
+    EXPECT_EQ(e.saida, 0) << e.impresso.toStdString();
+
+    QFile impresso(impressora);
+    ASSERT_TRUE(impresso.open(QIODevice::ReadOnly));
+    const QByteArray bytes = impresso.readAll();
+    EXPECT_TRUE(bytes.contains("TROCO R$")) << bytes.toStdString() << e.impresso.toStdString();
+    EXPECT_TRUE(bytes.contains("4,15"));
+    EXPECT_TRUE(QFileInfo::exists(p.caminho("3-pagamento.png")));
+
+    TdtmPDV pdv(p.caminho("PDV.KZT"));
+    pdv.dtmConectBanco(true);
+    EXPECT_EQ(Primeira_Coluna(pdv.ibtPDV, "select cup_vlr_tot || ':' || cup_vlr_tro || ':' || cup_sinc from ecf_cupom"),
+              QStringList({"45.8500:4.1500:1"}));
+    EXPECT_EQ(Primeira_Coluna(pdv.ibtPDV, "select count(*) from tmp_prevenda_item"), QStringList({"0"}));
+    fb::Banco loja;
+    loja.setNome(p.caminho("MERKAL.KZT"));
+    fb::Transacao t(loja);
+    EXPECT_EQ(Primeira_Coluna(t, "select sub_tot || ':' || tip_ven from cupom_fiscal"), QStringList({"45.85:V"}));
+    EXPECT_EQ(Primeira_Coluna(t, "select count(*) from itenscupom"), QStringList({"3"}));
+}
+

@@ -83,7 +83,7 @@ protected:
     QStringList linhas()
     {
         return Primeira_Coluna(pdv->ibtPDV, "select pre_id || ':' || pre_nro_item || ':' || pre_pro_cod || ':' || "
-                                            "pre_time from tmp_prevenda_item order by pre_id, pre_nro_item, pre_time");
+                                            "pre_time from tmp_prevenda_item order by pre_id, pre_nro_item, pre_pro_cod");
     }
 
     RelogioFalso relogioFalso;

@@ -87,6 +87,10 @@ TEST_F(ImpostosNotaTest, RatesOfTheNcmInTheStateOrTheDefault)
     };
     for (const auto& c : casos)
         EXPECT_EQ(Busca_Aliq_ImpostoNota(*nfe, c.ncm, c.uf), c.esperado) << c.ncm << c.uf;
+
+    // Without the rate table (never imported) the default rates still answer.
+    Executa_Script(nfe->ibtNFE, "drop table NcmImposto;");
+    EXPECT_EQ(Busca_Aliq_ImpostoNota(*nfe, "22030000", "RS"), "18,1^12,2");
 }
 
 TEST_F(ImpostosNotaTest, BenefitCodeBySituationAndModelWithExpiredCodes)
