@@ -3,6 +3,7 @@
 #include "base/dialogos.h"
 #include "base/numeros.h"
 #include "checkout/indices_formas_ecf.h"
+#include "checkout/restauracao_venda.h"
 #include "checkout/teclas_pdv.h"
 #include "checkout/tmov_pdv_fechamento.h"
 #include "data/config_geral.h"
@@ -242,7 +243,12 @@ void Tmov_PDV::primeiraAtivacao()
     zeraComponentes();
     if (entradaLiberada_) {
         edtBarras->setReadOnly(false);
+        // A sale the till was interrupted in is offered back (it needs the device).
+        RestauracaoVenda restauracao(venda_, *busca_, *registro_, pdv_);
+        restauracao.defineStatus([this](const QString& status) { say_status_frente(status); });
+        restauracao.Verificar_venda_pendente();
         addItem();
+        mostraItens();
         edtBarras->setFocus();
     }
     TimerAtualizaTXT->start();

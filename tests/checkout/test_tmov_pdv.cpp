@@ -396,4 +396,26 @@ TEST_F(TelaServidorForaTest, PingMostraOServidorInativoEFicaDeFora)
     EXPECT_EQ(servidor->text(), "");
 }
 
+TEST_F(TelaPdvTest, VendaInterrompidaVoltaNaProximaAbertura)
+{
+    digita("7891000100103");
+    digita("20");
+    ASSERT_EQ(recuperacao().size(), 2);
+    // The till goes away without closing (a crash): the coupon stays open on the device.
+    tela.reset();
+    Desativar_Impressora();
+
+    dialogos.responde(true);  // restore it
+    tela = std::make_unique<Tmov_PDV>(1, *pdv, *merkal, nullptr);
+    tela->show();
+    barras = tela->findChild<QLineEdit*>("edtBarras");
+    total = tela->findChild<QLabel*>("lblTotal");
+    EXPECT_EQ(total->text(), "28,35");
+    EXPECT_EQ(recuperacao().size(), 2);
+    EXPECT_EQ(Status_Impressora(), "Em venda");
+    digita("20");
+    EXPECT_EQ(total->text(), "35,80");
+}
+
 }  // namespace
+
