@@ -37,6 +37,11 @@ QString Nome_Pagamento_Venda(const QString& nome)
     return nome.contains(QLatin1String("TEF")) ? nome.left(14).trimmed() : nome;
 }
 
+// A module that is missing or was never connected is out of reach: no
+// statement may try to connect it in the middle of a sale.
+bool conectado(const TdtmMerkal* m) { return m && m->dtbMerkal.conectado(); }
+bool conectado(const TdtmReceber* r) { return r && r->dtbReceber.conectado(); }
+
 qint64 Inteiro_Config(TdtmPDV& pdv, const char* chave)
 {
     return Busca_Valor_Referencia(pdv, QLatin1String(chave), QStringLiteral("I")).toLongLong();
@@ -81,7 +86,7 @@ ResultadoGravacao GravacaoVenda::Gravar_a_venda(const VendaPdv& venda, const Dad
         gravaLocal(venda, dados, c);
         etapa(QStringLiteral("commit local"));
     } catch (const std::exception&) {
-        // Nothing of the sale is kept anywhere: the operator closes it again.
+        // Rolled back whole; the recovery rows stay, so the items can be restored.
         pdv_.dtmRollback();
         Dialogos().Confirma(QString::fromUtf8(MENSAGEM_COMMIT_FALHOU), QString(), 3);
         return r;
@@ -262,7 +267,7 @@ void GravacaoVenda::gravaLocal(const VendaPdv& venda, const DadosGravacao& dados
                          "ite_cst_Icms", it.cst_icms.left(5), "ite_aliq_Pis", Num(it.aliq_pis),
                          "ite_aliq_cofins", Num(it.aliq_cofins), "ite_e_servico", it.e_servico.left(1),
                          "ite_ativo", ativo ? "T" : "F"});
-        if (!ativo || !ajustaPreco || it.vlr_uni_cad > 0 || it.vlr_uni <= 0 || !merkal_)
+        if (!ativo || !ajustaPreco || it.vlr_uni_cad > 0 || it.vlr_uni <= 0 || !conectado(merkal_))
             continue;
         // Scale products take their price from the label: no correction for them.
         // When the store cannot say, the correction waits for another sale.
@@ -286,7 +291,7 @@ void GravacaoVenda::gravaLocal(const VendaPdv& venda, const DadosGravacao& dados
 
 void GravacaoVenda::lancaCaixaGeral(const Cupom& c)
 {
-    if (!merkal_)
+    if (!conectado(merkal_))
         return;
     try {
         for (const Cupom::Lancamento& l : c.lancamentos)
@@ -300,7 +305,8 @@ void GravacaoVenda::lancaCaixaGeral(const Cupom& c)
 
 bool GravacaoVenda::gravaLoja(const VendaPdv& venda, const DadosGravacao& dados, const Cupom& c)
 {
-    if (!merkal_ || (!c.titulos.empty() && !receber_))
+    // A store side that cannot be complete is not started.
+    if (!conectado(merkal_) || (!c.titulos.empty() && !conectado(receber_)))
         return false;
     try {
         const bool scantech = merkal_->Configuracao_Sim(QStringLiteral("chkClubeScantech"));
@@ -312,7 +318,7 @@ bool GravacaoVenda::gravaLoja(const VendaPdv& venda, const DadosGravacao& dados,
         etapa(QStringLiteral("Cupom_fiscal"));
         merkal_->INSERTFILE(QStringLiteral("Cupom_fiscal"),
                             {"NRO_CUPOM", Int(c.coo), "NRO_CX", Int(c.numeroEcf), "cod_emp", Int(c.empresa),
-                             "DATA_CUPOM", Data_Sql(c.data), "Hora", c.hora, "COD_CLI", Int(dados.cliente),
+                             "DATA_CUPOM", Data_Sql(c.data), "Hora", c.hora.left(8), "COD_CLI", Int(dados.cliente),
                              "COD_VEN", Int(c.vendedor), "VLR_PRO", Num(dados.subtotal), "VLR_ACR", Num(dados.acrescimo),
                              "VLR_DES", Num(dados.desconto), "SUB_TOT", Num(dados.total), "VLR_PAG", Num(dados.pago),
                              "VLR_TRO", Num(dados.troco), "TIP_VEN", c.tipoVenda, "FORMA_PAG", c.formaPagamento.left(15),
@@ -370,7 +376,7 @@ void GravacaoVenda::gravaItensLoja(const VendaPdv& venda, const DadosGravacao& d
         etapa(QStringLiteral("ItensCupom"));
         merkal_->INSERTFILE(QStringLiteral("ItensCupom"),
                             {"NRO_CUPOM", Int(c.coo), "NRO_CX", Int(c.numeroEcf), "NRO_Item", Int(it.cod_item),
-                             "Cod_mer", Int(it.cod_pro), "DATA_CUPOM", Data_Sql(c.data), "Hora", c.hora,
+                             "Cod_mer", Int(it.cod_pro), "DATA_CUPOM", Data_Sql(c.data), "Hora", c.hora.left(8),
                              "COD_CLI", Int(dados.cliente), "COD_VEN", Int(c.vendedor), "COD_FORMA", "0",
                              "nro_tab", Int(it.nro_tab), "vlr_des_i_scan", Num(it.vlr_desc_i_scan),
                              "id_prom_Scan", Int(it.cod_prom_scan), "Vlr_Uni_o", Num(it.vlr_uni_cad),

@@ -65,8 +65,9 @@ struct EtapasExternasGravacao {
 
 class GravacaoVenda {
 public:
-    // `merkal`, `receber` and `nfe` may be null (not connected): the sale then
-    // stays local with cup_sinc 0.
+    // `merkal`, `receber` and `nfe` may be null; a store or receivables module
+    // that is null or not connected is not reached, and the sale then stays
+    // local with cup_sinc 0.
     GravacaoVenda(TdtmPDV& pdv, TdtmMerkal* merkal, TdtmReceber* receber, TdtmNFE* nfe, int numeroPdv);
 
     // This till's row in ECF_EQUIPAMENTO (cup_equ_id_equip).

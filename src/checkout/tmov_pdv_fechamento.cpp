@@ -5,6 +5,7 @@
 #include "base/numeros.h"
 #include "base/textos.h"
 #include "checkout/clientes_venda.h"
+#include "checkout/tmov_pdv_fechamento_acres_desc.h"
 #include "data/config_geral.h"
 #include "data/dtm_pdv.h"
 #include "fiscal/dispositivo_fiscal.h"
@@ -396,7 +397,23 @@ void Tmov_PDV_Fechamento::btnLoadClienteClick()
 
 void Tmov_PDV_Fechamento::btnAcresDescClick()
 {
-    Dialogos().Mensagem(QStringLiteral("Acréscimo e desconto não disponível nesta versão."));
+    PagamentoVenda& p = pagamento_;
+    AcrescimoDesconto valores;
+    valores.subtotal = p.subtotal;
+    valores.acrescimoPercentual = p.acrescimoPercentual;
+    valores.acrescimoValor = p.acrescimoValor;
+    valores.descontoPercentual = p.descontoPercentual;
+    valores.descontoValor = p.descontoValor;
+    valores.total = p.total;
+    if (!Edita_Acrescimo_Desconto(valores, this))
+        return;
+    p.acrescimoPercentual = valores.acrescimoPercentual;
+    p.acrescimoValor = valores.acrescimoValor;
+    p.descontoPercentual = valores.descontoPercentual;
+    p.descontoValor = valores.descontoValor;
+    recalculoAtivo_ = false;
+    Calcula_totais_desc_acres();
+    recalculoAtivo_ = true;
 }
 
 void Tmov_PDV_Fechamento::btnLoadDescontosClick()

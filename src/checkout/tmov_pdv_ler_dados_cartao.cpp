@@ -12,12 +12,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 
 namespace {
 
 constexpr int kTamanhoFonte = 12;
+constexpr int kLargura = 395;
+constexpr int kAltura = 298;
 
 }  // namespace
 
@@ -29,6 +32,11 @@ TMov_pdv_ler_dados_cartao::TMov_pdv_ler_dados_cartao(TdtmMerkal& merkal, QWidget
     pnlDados = moldura.area;
     btnConfirma = moldura.btnConfirma;
     btnCancela = moldura.btnCancela;
+    // The frame sizes itself to its parts: the data panel takes what the
+    // pictures leave of the dialog's size.
+    const QPixmap cabecalho = moldura.imgCabecalho->pixmap();
+    pnlDados->setFixedWidth(kLargura);
+    pnlDados->setMinimumHeight(kAltura - moldura.imgBarra->minimumHeight() - (cabecalho.isNull() ? 0 : cabecalho.height()));
 
     lblBandeira = new QLabel(QStringLiteral("Bandeira do Cartão"), pnlDados);
     lblBandeira->setObjectName(QStringLiteral("lblBandeira"));

@@ -55,6 +55,7 @@ protected:
     {
         return janela->findChild<QLineEdit*>(campo)->text();
     }
+    static void ativa(QWidget* janela) { ativaJanela(janela); }
     static QString foco(QWidget* janela) { return janela->focusWidget() ? janela->focusWidget()->objectName() : ""; }
 };
 
@@ -63,6 +64,7 @@ TEST_F(DialogoAcresDescTest, EnterPercorreOsCamposEConfirmaNoTotal)
     AD valores{300, 0, 0, 0, 0, 300};
     QStringList vistos;
     quandoModal([&](QWidget* j) {
+        ativa(j);
         digita(j, "5");
         tecla(j, Qt::Key_Return);
         vistos << foco(j) << texto(j, "edtVlrAc") << texto(j, "edtTotal");
@@ -86,6 +88,7 @@ TEST_F(DialogoAcresDescTest, TotalZeroNaoConfirmaEEscDesisteSemMudarOChamador)
     AD valores{100, 2, 2, 0, 0, 102};
     bool aberto = false;
     quandoModal([&](QWidget* j) {
+        ativa(j);
         tecla(j, Qt::Key_Return);
         tecla(j, Qt::Key_Return);
         digita(j, "100");

@@ -3,6 +3,7 @@
 // failing store side leaves behind.
 #include "base/arredondamento.h"
 #include "checkout/gravacao_venda.h"
+#include "data/config_geral.h"
 #include "data/dtm_receber.h"
 #include "data/execucao.h"
 #include "fiscal/dispositivo_fiscal.h"
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         PdvTeste::SetUp();
-        Executa_Script(merkal->ibtMerkal, Texto_Fixture("merkal_vendas.sql") + R"(
+        Executa_Script(merkal->ibtMerkal, R"(
             INSERT INTO MERCADORIAS (COD_RED, QTD_EST) VALUES (10, 100);
             INSERT INTO MERCADORIAS (COD_RED, QTD_EST) VALUES (20, 100);
         )");
@@ -42,14 +43,15 @@ protected:
         item(0, 20, 1, 7.45);
     }
 
-    void item(int codItem, qint64 produto, double quantidade, double preco)
+    void item(int codItem, qint64 produto, double quantidade, double preco, double precoCadastro = -1)
     {
         venda.addItem();
         ItemVenda& i = *venda.pendente();
         i.cod_item = codItem;
         i.cod_pro = produto;
         i.qtd_ven = quantidade;
-        i.vlr_uni = i.vlr_uni_cad = preco;
+        i.vlr_uni = preco;
+        i.vlr_uni_cad = precoCadastro < 0 ? preco : precoCadastro;
         i.sub_tot = Arredonda(quantidade * preco, 2);
         i.uni_med = "PACOTE5KG";
         i.trib_pc = 1;
@@ -127,7 +129,7 @@ TEST_F(GravacaoVendaTest, MetadeDinheiroMetadeAPrazo)
               QStringList({"7:P:Venda a Prazo:49.25:Maria"}));
     EXPECT_EQ(loja("select NRO_ITEM || ':' || COD_MER || ':' || QTD_VEN from ITENSCUPOM order by NRO_ITEM"),
               QStringList({"1:10:2.000", "2:20:1.000"}));
-    EXPECT_EQ(loja("select QTD_EST from MERCADORIAS order by COD_RED"), QStringList({"98.000", "99.000"}));
+    EXPECT_EQ(loja("select QTD_EST from MERCADORIAS order by COD_RED"), QStringList({"98", "99"}));
     EXPECT_EQ(titulos("select NRO_TIT || ':' || NRO_PAR || '/' || TOT_PAR || ':' || VLR_PAR || ':' || VLR_TIT || ':' "
                       "|| TIPO_OP || ':' || NUMERO_CX from CONTASARECEBER"),
               QStringList({"123:1/1:24.62:24.62:CF:7"}));
@@ -160,7 +162,20 @@ TEST_F(GravacaoVendaTest, VendaCanceladaFicaInativaESemItensNaLoja)
     EXPECT_EQ(local("select ite_ativo from ecf_item"), QStringList({"F", "F"}));
     EXPECT_EQ(loja("select NRO_CUPOM from CUPOM_FISCAL"), QStringList({"125"}));
     EXPECT_TRUE(loja("select NRO_ITEM from ITENSCUPOM").isEmpty());
-    EXPECT_EQ(loja("select QTD_EST from MERCADORIAS order by COD_RED"), QStringList({"100.000", "100.000"}));
+    EXPECT_EQ(loja("select QTD_EST from MERCADORIAS order by COD_RED"), QStringList({"100", "100"}));
+}
+
+TEST_F(GravacaoVendaTest, PrecoDigitadoViraCorrecaoMenosDeProdutoDeBalanca)
+{
+    Grava_Valor_Referencia(*pdv, "CHK_AJUSTA_PRECO_INV", "B", true);
+    Executa_Script(merkal->ibtMerkal, "UPDATE PRODUTO SET PRO_E_BAL='T' WHERE PRO_COD=10;");
+    // Both sold at a typed price: neither had one in the register.
+    venda.zera();
+    item(1, 10, 2, 20.90, 0);
+    item(2, 20, 1, 7.45, 0);
+    ASSERT_TRUE(gravacao->Gravar_a_venda(venda, metadeAPrazo(128)).gravadaLocal);
+    EXPECT_EQ(local("select pro_cod || ':' || nro_tab || ':' || vlr_uni || ':' || nro_log from tmp_AtualizaPreco"),
+              QStringList({"20:0:7.4500:0"}));
 }
 
 TEST_F(GravacaoVendaTest, ChaveRecomecaNoId1ComOId2Seguinte)
@@ -223,7 +238,7 @@ TEST_F(GravacaoVendaTest, FalhaDoLadoDaLojaDeixaAVendaLocalPendente)
     }
     // Nothing shown: the store side fails quietly and the sale waits.
     EXPECT_TRUE(dialogos.mostrados().empty());
-    EXPECT_EQ(loja("select QTD_EST from MERCADORIAS order by COD_RED"), QStringList({"98.000", "99.000"}));
+    EXPECT_EQ(loja("select QTD_EST from MERCADORIAS order by COD_RED"), QStringList({"98", "99"}));
 }
 
 TEST_F(GravacaoVendaTest, LojaForaDeAlcanceOuSemTabelaDeItens)

@@ -396,6 +396,32 @@ TEST_F(TelaServidorForaTest, PingMostraOServidorInativoEFicaDeFora)
     EXPECT_EQ(servidor->text(), "");
 }
 
+TEST_F(TelaFechamentoTest, DescontoNaTelaDePagamentoEntraNoValorEmDinheiro)
+{
+    digita("7891000100103");
+    digita("20");
+    QString totalPagamento;
+    quandoModal([&](QWidget* pagamento) {
+        quandoModal([&](QWidget* d) {
+            ativaJanela(d);
+            for (int i = 0; i < 3; ++i)  // surcharge %, surcharge, discount %
+                ::tecla(d, Qt::Key_Return);
+            for (const QChar c : QString("10"))
+                ::tecla(d, c.unicode(), QString(c));
+            ::tecla(d, Qt::Key_Return);
+            ::tecla(d, Qt::Key_Return);  // leaving the total confirms
+        });
+        QKeyEvent ctrlF9(QEvent::KeyPress, Qt::Key_F9, Qt::ControlModifier);
+        QCoreApplication::sendEvent(pagamento, &ctrlF9);
+        totalPagamento = pagamento->findChild<QLabel*>("lblTotalF")->text();
+        tecla(pagamento, Qt::Key_F9);
+    });
+    tecla(barras, Qt::Key_F4);
+    EXPECT_EQ(totalPagamento, "18,35");
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select cup_vlr_des || ':' || cup_vlr_tot || ':' || cup_vlr_tro from ecf_cupom"),
+              QStringList({"10.0000:18.3500:0.0000"}));
+}
+
 TEST_F(TelaPdvTest, VendaInterrompidaVoltaNaProximaAbertura)
 {
     digita("7891000100103");

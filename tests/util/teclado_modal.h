@@ -35,6 +35,16 @@ inline void quandoModal(std::function<void(QWidget*)> acao, int tentativas = 500
     });
 }
 
+// Makes `janela` the active window: Qt sends focus changes (a field left)
+// to the active window only.
+inline void ativaJanela(QWidget* janela)
+{
+    janela->activateWindow();
+    for (int i = 0; i < 200 && !janela->isActiveWindow(); ++i)  // a guard, not a timing
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(janela->isActiveWindow());
+}
+
 // A key pressed and released where the keyboard focus of `janela` is.
 inline void tecla(QWidget* janela, int codigo, const QString& texto = {})
 {
