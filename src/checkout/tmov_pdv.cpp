@@ -6,7 +6,9 @@
 #include "checkout/restauracao_venda.h"
 #include "checkout/teclas_pdv.h"
 #include "checkout/tmov_pdv_fechamento.h"
+#include "checkout/tmov_pdv_ler_dados_cartao.h"
 #include "data/config_geral.h"
+#include "data/dtm_merkal.h"
 #include "data/dtm_pdv.h"
 #include "data/equipamento.h"
 #include "data/modulos.h"
@@ -224,6 +226,12 @@ void Tmov_PDV::primeiraAtivacao()
         }
     }
     fechamento_ = std::make_unique<Tmov_PDV_Fechamento>(pdv_, receber_, this);
+    dadosCartao_ = std::make_unique<TMov_pdv_ler_dados_cartao>(merkal_, this);
+    try {
+        bandeiraNoPdv_ = merkal_.Busca_Valor_Referencia_merkal(QStringLiteral("chk_band_cartao_PDV")) == QLatin1String("SIM");
+    } catch (const std::exception&) {
+        bandeiraNoPdv_ = false;
+    }
     fechamento_->Load_formas_pgto(numero_);
     if (ativa) {
         const bool modoImpressora = libFiscal().spooler || libFiscal().nfce;
@@ -263,6 +271,7 @@ void Tmov_PDV::zeraComponentes()
     cliente_ = 0;
     if (fechamento_)
         fechamento_->pagamento().Zera();
+    Zera_Crt_band_autorizacao();
     venda_.zera();
     lblConsulta->hide();
     lblTotal->setText(QStringLiteral("0,00"));

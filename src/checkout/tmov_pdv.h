@@ -23,6 +23,7 @@ class TdtmNFE;
 class TdtmPDV;
 class TdtmReceber;
 class Tmov_PDV_Fechamento;
+class TMov_pdv_ler_dados_cartao;
 
 class Tmov_PDV : public QDialog {
     Q_OBJECT
@@ -82,7 +83,8 @@ private:
     void menuEscolhido(const QString& entrada);
     void desfazPrecos();
     bool documentoValido(const QString& documento);
-    int fechaCupom(double pago, double troco);
+    void Zera_Crt_band_autorizacao();
+    void leDadosCartoes(int cartoesDigitados);
     void primeiraAtivacao();
     void edtBarrasExit();
     void saidaUnitario();
@@ -102,6 +104,15 @@ private:
     std::unique_ptr<BuscaProduto> busca_;
     std::unique_ptr<RegistroItem> registro_;
     std::unique_ptr<Tmov_PDV_Fechamento> fechamento_;
+    std::unique_ptr<TMov_pdv_ler_dados_cartao> dadosCartao_;
+    // Card data of the sale: brand, brand CNPJ and authorisation of up to three cards.
+    struct CartaoVenda {
+        QString bandeira = QStringLiteral("0");
+        QString cnpj;
+        QString autorizacao;
+    };
+    CartaoVenda cartoes_[3];
+    bool bandeiraNoPdv_ = false;  // "chk_band_cartao_PDV": card brands typed at the till
     TdtmReceber* receber_ = nullptr;
     qint64 equipamento_ = 0;
     ConfigMensagens configMensagens_;

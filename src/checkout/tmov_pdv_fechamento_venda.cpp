@@ -11,12 +11,14 @@
 #include "checkout/leitura_subtotal.h"
 #include "checkout/tmov_pdv.h"
 #include "checkout/tmov_pdv_fechamento.h"
+#include "checkout/tmov_pdv_ler_dados_cartao.h"
 #include "data/config_geral.h"
 #include "data/dtm_pdv.h"
 #include "fiscal/dispositivo_fiscal.h"
 #include "fiscal/tlib_fiscal.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QLineEdit>
 
 namespace {
@@ -67,6 +69,25 @@ bool E_Servico_Cartao(const QString& temTef)
 }
 
 }  // namespace
+
+void Tmov_PDV::Zera_Crt_band_autorizacao()
+{
+    for (CartaoVenda& c : cartoes_)
+        c = CartaoVenda{};
+}
+
+void Tmov_PDV::leDadosCartoes(int cartoesDigitados)
+{
+    Zera_Crt_band_autorizacao();
+    if (!(bandeiraNoPdv_ || fechamento_->lerCartaoTef()) || !dadosCartao_)
+        return;
+    // Once, and again for a second and a third card paid that way.
+    const int vezes = std::clamp(cartoesDigitados, 1, 3);
+    int lidos = 0;
+    for (int vez = 0; vez < vezes; ++vez)
+        if (dadosCartao_->exec() == QDialog::Accepted)
+            cartoes_[lidos++] = {dadosCartao_->bandeira(), dadosCartao_->cnpjBandeira(), dadosCartao_->autorizacao()};
+}
 
 bool Tmov_PDV::documentoValido(const QString& documento)
 {
@@ -164,6 +185,16 @@ void Tmov_PDV::chama_Tela_Fechamento(const QString& modo, int codigo)
             comParcelas = true;
         }
     }
+
+    // Cards paid on a stand-alone terminal: their brand and authorisation go
+    // into the NFC-e.
+    int cartoesDigitados = 0;
+    for (const FormaPagamentoVenda& f : pagamento.formas)
+        if (f.Vlr_pago > 0 && f.Tem_Tef == QLatin1String("L"))
+            ++cartoesDigitados;
+    const bool servicoCartao = tefSitef_ || tefDiscado_;
+    if (((cartoesDigitados > 0 && !servicoCartao) || fechamento_->lerCartaoTef()) && libFiscal().nfce)
+        leDadosCartoes(cartoesDigitados);
 
     // The consumer on the receipt and the texts of the coupon.
     const ClientePagamento& cliente = pagamento.cliente;

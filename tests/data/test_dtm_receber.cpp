@@ -86,7 +86,7 @@ TEST_F(DtmReceberTest, TitleWithAnApostropheIsStillFoundAsADuplicate)
 
 TEST_F(DtmReceberTest, CustomerLookupFromTheLocalModule)
 {
-    Executa_Script(receber.ibtReceber, "insert into PESSOA values (25, 'Maria', '1');");
+    Executa_Script(receber.ibtReceber, "insert into PESSOA (PES_COD, PES_NOM, PES_CPF) values (25, 'Maria', '1');");
     TdtmPDV pdv(pasta.caminho("nenhum.kzt"));
     EXPECT_THROW(pdv.SelecionaPessoa(25, "pes_nom"), EDatabaseError);
     pdv.ligaReceber(&receber);
