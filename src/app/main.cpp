@@ -12,6 +12,7 @@
 //
 // The database commands print the upgrade's report and end with 0 on success,
 // 1 on failure.
+#include "closing/fluxo_fechamento.h"
 #include "app/inicializacao.h"
 #include "app/primeira_ativacao.h"
 #include "data/modulos.h"
@@ -75,6 +76,9 @@ int Programa(int argc, char** argv, const QString& captura, const std::vector<Pa
         reprodutor = std::make_unique<ReprodutorRoteiro>(*roteiro, dialogosDoRoteiro, nullptr);
         reprodutor->inicia();
     }
+    // The till reaches the closing of a sale through this service.
+    FechamentoVenda fechamento;
+    Instala_Servico_Fechamento(&fechamento);
     TfrmPrincipal* principal = nullptr;
     TelasPrograma telas;
     const InicioPrograma inicio = Inicia_Programa([&] {
@@ -104,6 +108,7 @@ int Programa(int argc, char** argv, const QString& captura, const std::vector<Pa
     reprodutor.reset();
     delete principal;
     Encerra_Programa();
+    Instala_Servico_Fechamento(nullptr);
     Instala_Dialogos(nullptr);
     return resultado;
 }

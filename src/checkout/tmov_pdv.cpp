@@ -5,8 +5,7 @@
 #include "checkout/indices_formas_ecf.h"
 #include "checkout/restauracao_venda.h"
 #include "checkout/teclas_pdv.h"
-#include "checkout/tmov_pdv_fechamento.h"
-#include "checkout/tmov_pdv_ler_dados_cartao.h"
+#include "checkout/servico_fechamento.h"
 #include "data/config_geral.h"
 #include "data/dtm_merkal.h"
 #include "data/dtm_pdv.h"
@@ -225,18 +224,17 @@ void Tmov_PDV::primeiraAtivacao()
             }
         }
     }
-    fechamento_ = std::make_unique<Tmov_PDV_Fechamento>(pdv_, receber_, this);
-    dadosCartao_ = std::make_unique<TMov_pdv_ler_dados_cartao>(merkal_, this);
+    pagamento_.formas = Load_formas_pgto(pdv_, numero_);
+    Servico_Fechamento().preparaTelas(*this);
     try {
         bandeiraNoPdv_ = merkal_.Busca_Valor_Referencia_merkal(QStringLiteral("chk_band_cartao_PDV")) == QLatin1String("SIM");
     } catch (const std::exception&) {
         bandeiraNoPdv_ = false;
     }
-    fechamento_->Load_formas_pgto(numero_);
     if (ativa) {
         const bool modoImpressora = libFiscal().spooler || libFiscal().nfce;
         const IndicesFormasEcf indices = Preenche_Indices_Formas_Ecf(
-            fechamento_->pagamento().formas, Info_Impressora(QStringLiteral("formaspagamento")), modoImpressora, Tef_Habilitado_No_Pdv(tefCb));
+            pagamento_.formas, Info_Impressora(QStringLiteral("formaspagamento")), modoImpressora, Tef_Habilitado_No_Pdv(tefCb));
         for (const QString& m : indices.semIndice)
             Dialogos().Confirma(m, QString(), 3);
         if (!indices.liberaEntrada())
@@ -265,12 +263,22 @@ void Tmov_PDV::primeiraAtivacao()
     timerPing->start();
 }
 
+void Tmov_PDV::chama_Tela_Fechamento(const QString& modo, int codigo)
+{
+    Servico_Fechamento().chama_Tela_Fechamento(*this, modo, codigo);
+}
+
+void Tmov_PDV::Zera_Crt_band_autorizacao()
+{
+    for (CartaoVenda& c : cartoes_)
+        c = CartaoVenda{};
+}
+
 void Tmov_PDV::zeraComponentes()
 {
     presetQuantidade_ = 0;
     cliente_ = 0;
-    if (fechamento_)
-        fechamento_->pagamento().Zera();
+    pagamento_.Zera();
     Zera_Crt_band_autorizacao();
     venda_.zera();
     lblConsulta->hide();
@@ -301,12 +309,11 @@ void Tmov_PDV::executa(int tecla, Qt::KeyboardModifiers modificadores)
         chama_Tela_Fechamento(QString::fromLatin1(c.modo), c.codigo);
         break;
     case AcaoTecla::TeclaDireta:
-        if (fechamento_)
-            for (const FormaPagamentoVenda& f : fechamento_->pagamento().formas)
-                if (f.Tecla_direta == c.codigo) {
-                    chama_Tela_Fechamento(QString::fromLatin1(c.modo), c.codigo);
-                    break;
-                }
+        for (const FormaPagamentoVenda& f : pagamento_.formas)
+            if (f.Tecla_direta == c.codigo) {
+                chama_Tela_Fechamento(QString::fromLatin1(c.modo), c.codigo);
+                break;
+            }
         break;
     case AcaoTecla::CancelaItem:
         cancelaItem();
@@ -409,6 +416,9 @@ void Tmov_PDV::closeEvent(QCloseEvent* evento)
         fechando_ = true;
         primeiraAtivacao_ = true;
         timerPing->stop();
+        // The closing's screens go with the till's session.
+        fechamento_.reset();
+        dadosCartao_.reset();
         evento->accept();
         QDialog::closeEvent(evento);
         return;
@@ -422,6 +432,9 @@ void Tmov_PDV::reject()
         fechando_ = true;
         primeiraAtivacao_ = true;
         timerPing->stop();
+        // The closing's screens go with the till's session.
+        fechamento_.reset();
+        dadosCartao_.reset();
         QDialog::reject();
     }
 }

@@ -5,6 +5,7 @@
 #include "checkout/busca_produto.h"
 #include "checkout/formas_pagamento.h"
 #include "checkout/mensagens_cupom.h"
+#include "checkout/pagamento_venda.h"
 #include "checkout/registro_item.h"
 #include "checkout/venda_pdv.h"
 
@@ -22,8 +23,7 @@ class TdtmMerkal;
 class TdtmNFE;
 class TdtmPDV;
 class TdtmReceber;
-class Tmov_PDV_Fechamento;
-class TMov_pdv_ler_dados_cartao;
+class FechamentoVenda;
 
 class Tmov_PDV : public QDialog {
     Q_OBJECT
@@ -36,10 +36,12 @@ public:
     void defineReceber(TdtmReceber* receber) { receber_ = receber; }
 
     VendaPdv& venda() { return venda_; }
-    // The payment screen, made at the first activation.
-    Tmov_PDV_Fechamento* telaFechamento() { return fechamento_.get(); }
-    // From the close keys to a recorded sale (or the sale left on screen).
+    // The payment of the sale being closed (the payment screen's table and totals).
+    PagamentoVenda& pagamento() { return pagamento_; }
+    // From the close keys to a recorded sale (or the sale left on screen),
+    // through the closing service.
     void chama_Tela_Fechamento(const QString& modo, int codigo);
+    void Zera_Crt_band_autorizacao();
     bool entradaLiberada() const { return entradaLiberada_; }
 
     void addItem();
@@ -81,10 +83,8 @@ private:
     void consultaPreco(const QString& codigo);
     void mostraConsulta(const QString& nome, double preco, double quantidade, double total);
     void menuEscolhido(const QString& entrada);
-    void desfazPrecos();
-    bool documentoValido(const QString& documento);
-    void Zera_Crt_band_autorizacao();
-    void leDadosCartoes(int cartoesDigitados);
+    // The closing works on the sale and the till's state.
+    friend class FechamentoVenda;
     void primeiraAtivacao();
     void edtBarrasExit();
     void saidaUnitario();
@@ -103,8 +103,10 @@ private:
     VendaPdv venda_;
     std::unique_ptr<BuscaProduto> busca_;
     std::unique_ptr<RegistroItem> registro_;
-    std::unique_ptr<Tmov_PDV_Fechamento> fechamento_;
-    std::unique_ptr<TMov_pdv_ler_dados_cartao> dadosCartao_;
+    PagamentoVenda pagamento_;
+    // The payment screen and the card dialog the closing made for this till.
+    std::unique_ptr<QDialog> fechamento_;
+    std::unique_ptr<QDialog> dadosCartao_;
     // Card data of the sale: brand, brand CNPJ and authorisation of up to three cards.
     struct CartaoVenda {
         QString bandeira = QStringLiteral("0");

@@ -7,7 +7,7 @@
 #include "util/busca_dados_padrao.h"
 #include "fiscal/dispositivo_fiscal.h"
 #include "fiscal/ecf_gravador.h"
-#include "pdv_teste.h"
+#include "tela_pdv_teste.h"
 #include "util/aplicacao_qt.h"
 #include "util/teclado_modal.h"
 
@@ -21,61 +21,6 @@
 
 namespace {
 
-class TelaPdvTest : public PdvTeste {
-protected:
-    void SetUp() override
-    {
-        garanteAplicacao();
-        PdvTeste::SetUp();
-        Grava_Valor_Referencia(*pdv, "ecfPorta1", "S", porta);
-        Grava_Valor_Referencia(*pdv, "ecfModelo1", "S", "ecfBematech");
-        Grava_Valor_Referencia(*pdv, "edtPreco_zero", "B", true);
-        configura();
-        ASSERT_TRUE(pdv->dtmPdvCommit());
-        tela = std::make_unique<Tmov_PDV>(1, *pdv, *merkal, nullptr);
-        tela->show();
-        barras = tela->findChild<QLineEdit*>("edtBarras");
-        total = tela->findChild<QLabel*>("lblTotal");
-        ASSERT_TRUE(barras && total);
-    }
-    void TearDown() override
-    {
-        tela.reset();
-        Desativar_Impressora();
-        PdvTeste::TearDown();
-    }
-
-    // Settings a test needs before the screen opens.
-    virtual void configura() {}
-
-    void menu(const QString& entrada)
-    {
-        for (QAction* a : tela->findChild<QMenu*>("PopupMenu1")->actions())
-            if (a->text() == entrada)
-                a->trigger();
-        QCoreApplication::processEvents();  // entries run queued, after the menu closed
-    }
-    QString statusLinha() { return tela->findChild<QLabel*>("statusFrente")->text(); }
-    QString campo(const char* nome) { return tela->findChild<QLineEdit*>(nome)->text(); }
-
-    void tecla(QWidget* alvo, int codigo, const QString& texto = {})
-    {
-        QKeyEvent aperta(QEvent::KeyPress, codigo, Qt::NoModifier, texto);
-        QCoreApplication::sendEvent(alvo, &aperta);
-        QKeyEvent solta(QEvent::KeyRelease, codigo, Qt::NoModifier, texto);
-        QCoreApplication::sendEvent(alvo, &solta);
-    }
-    void digita(const QString& texto, int fim = Qt::Key_Return)
-    {
-        for (const QChar c : texto)
-            tecla(barras, c.toUpper().unicode(), QString(c));
-        tecla(barras, fim);
-    }
-
-    std::unique_ptr<Tmov_PDV> tela;
-    QLineEdit* barras = nullptr;
-    QLabel* total = nullptr;
-};
 
 TEST_F(TelaPdvTest, CodigosDigitadosSomamNoTotal)
 {
@@ -186,51 +131,11 @@ TEST_F(TelaPdvTest, ProdutoSemPrecoPedeOPrecoDigitado)
     EXPECT_EQ(recuperacao(), QStringList({"1:40:"}));
 }
 
-class TelaFechamentoTest : public TelaPdvTest {
-    void configura() override
-    {
-        Executa_Script(pdv->ibtPDV, R"(
-            INSERT INTO FORMAPAGAMENTO (FOR_COD, FOR_NOM, FOR_PARCELA, FOR_NOM_ECF, FOR_TEC_DIR, FOR_TEM_TEF, FOR_COD_PDV, FOR_ATV)
-              VALUES (1, 'Dinheiro', 'N', 'DINHEIRO', 1, 'N', 1, 'T');
-            INSERT INTO FORMAPAGAMENTO (FOR_COD, FOR_NOM, FOR_PARCELA, FOR_NOM_ECF, FOR_TEC_DIR, FOR_TEM_TEF, FOR_COD_PDV, FOR_ATV)
-              VALUES (2, 'Cheque', 'N', 'CHEQUE', 2, 'N', 1, 'T');
-        )");
-    }
-};
-
-TEST_F(TelaFechamentoTest, F4PagaComTrocoEGravaAVenda)
+TEST_F(TelaPdvTest, SemOFechamentoAsTeclasDePagamentoAvisam)
 {
-    digita("7891000100103");
     digita("20");
-    ASSERT_EQ(total->text(), "28,35");
-
-    // Cancelled once: the sale stays; the amounts typed are kept for the next try.
-    quandoModal([this](QWidget* d) { tecla(d, Qt::Key_Escape); });
     tecla(barras, Qt::Key_F4);
-    EXPECT_EQ(total->text(), "28,35");
-    EXPECT_EQ(Status_Impressora(), "Em venda");
-
-    QString troco;
-    quandoModal([&](QWidget* d) {
-        // The cash row holds the total; typing replaces it.
-        for (const QChar c : QString("50"))
-            tecla(QApplication::focusWidget(), c.unicode(), QString(c));
-        tecla(QApplication::focusWidget(), Qt::Key_Return);
-        troco = d->findChild<QLabel*>("lblTroco")->text();
-        tecla(d, Qt::Key_F9);
-    });
-    tecla(barras, Qt::Key_F4);
-    EXPECT_EQ(troco, "21,65");
-    EXPECT_EQ(total->text(), "0,00");
-    EXPECT_EQ(Status_Impressora(), "Livre");
-    EXPECT_TRUE(recuperacao().isEmpty());
-    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select cup_vlr_tot || ':' || cup_vlr_pag || ':' || cup_vlr_tro || ':' || cup_sinc "
-                                           "from ecf_cupom"),
-              QStringList({"28.3500:50.0000:21.6500:1"}));
-    EXPECT_EQ(Primeira_Coluna(merkal->ibtMerkal, "select count(*) from itenscupom"), QStringList({"2"}));
-
-    // The next sale starts on a fresh coupon.
-    digita("20");
+    EXPECT_TRUE(dialogos.textos().contains("Fechamento da venda não disponível nesta versão."));
     EXPECT_EQ(total->text(), "7,45");
 }
 
@@ -394,32 +299,6 @@ TEST_F(TelaServidorForaTest, PingMostraOServidorInativoEFicaDeFora)
     digita("20");
     tela->timerPingTimer();
     EXPECT_EQ(servidor->text(), "");
-}
-
-TEST_F(TelaFechamentoTest, DescontoNaTelaDePagamentoEntraNoValorEmDinheiro)
-{
-    digita("7891000100103");
-    digita("20");
-    QString totalPagamento;
-    quandoModal([&](QWidget* pagamento) {
-        quandoModal([&](QWidget* d) {
-            ativaJanela(d);
-            for (int i = 0; i < 3; ++i)  // surcharge %, surcharge, discount %
-                ::tecla(d, Qt::Key_Return);
-            for (const QChar c : QString("10"))
-                ::tecla(d, c.unicode(), QString(c));
-            ::tecla(d, Qt::Key_Return);
-            ::tecla(d, Qt::Key_Return);  // leaving the total confirms
-        });
-        QKeyEvent ctrlF9(QEvent::KeyPress, Qt::Key_F9, Qt::ControlModifier);
-        QCoreApplication::sendEvent(pagamento, &ctrlF9);
-        totalPagamento = pagamento->findChild<QLabel*>("lblTotalF")->text();
-        tecla(pagamento, Qt::Key_F9);
-    });
-    tecla(barras, Qt::Key_F4);
-    EXPECT_EQ(totalPagamento, "18,35");
-    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select cup_vlr_des || ':' || cup_vlr_tot || ':' || cup_vlr_tro from ecf_cupom"),
-              QStringList({"10.0000:18.3500:0.0000"}));
 }
 
 TEST_F(TelaPdvTest, VendaInterrompidaVoltaNaProximaAbertura)

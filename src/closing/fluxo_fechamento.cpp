@@ -1,5 +1,7 @@
 // The closing of a sale at the till: from the close key to the payment
 // screen, the fiscal close on the device and the recording of the sale.
+#include "closing/fluxo_fechamento.h"
+
 #include "base/arredondamento.h"
 #include "base/dialogos.h"
 #include "base/documentos.h"
@@ -8,10 +10,10 @@
 #include "base/textos.h"
 #include "checkout/gravacao_venda.h"
 #include "checkout/itens_spooler.h"
-#include "checkout/leitura_subtotal.h"
+#include "closing/leitura_subtotal.h"
 #include "checkout/tmov_pdv.h"
-#include "checkout/tmov_pdv_fechamento.h"
-#include "checkout/tmov_pdv_ler_dados_cartao.h"
+#include "closing/tmov_pdv_fechamento.h"
+#include "closing/tmov_pdv_ler_dados_cartao.h"
 #include "data/config_geral.h"
 #include "data/dtm_pdv.h"
 #include "fiscal/dispositivo_fiscal.h"
@@ -19,6 +21,8 @@
 
 #include <QLabel>
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <QLineEdit>
 
 namespace {
@@ -68,28 +72,43 @@ bool E_Servico_Cartao(const QString& temTef)
            || temTef == QLatin1String("M");
 }
 
+struct AoSair {
+    explicit AoSair(std::function<void()> f) : f_(std::move(f)) {}
+    ~AoSair() { f_(); }
+    std::function<void()> f_;
+};
+
+
 }  // namespace
 
-void Tmov_PDV::Zera_Crt_band_autorizacao()
+Tmov_PDV_Fechamento& FechamentoVenda::tela(Tmov_PDV& t) { return static_cast<Tmov_PDV_Fechamento&>(*t.fechamento_); }
+
+Tmov_PDV_Fechamento* FechamentoVenda::telaPagamento(Tmov_PDV& t)
 {
-    for (CartaoVenda& c : cartoes_)
-        c = CartaoVenda{};
+    return static_cast<Tmov_PDV_Fechamento*>(t.fechamento_.get());
 }
 
-void Tmov_PDV::leDadosCartoes(int cartoesDigitados)
+void FechamentoVenda::preparaTelas(Tmov_PDV& t)
 {
-    Zera_Crt_band_autorizacao();
-    if (!(bandeiraNoPdv_ || fechamento_->lerCartaoTef()) || !dadosCartao_)
+    t.fechamento_ = std::make_unique<Tmov_PDV_Fechamento>(t.pdv_, t.receber_, t.pagamento_, &t);
+    t.dadosCartao_ = std::make_unique<TMov_pdv_ler_dados_cartao>(t.merkal_, &t);
+}
+
+void FechamentoVenda::leDadosCartoes(Tmov_PDV& t, int cartoesDigitados)
+{
+    t.Zera_Crt_band_autorizacao();
+    if (!(t.bandeiraNoPdv_ || tela(t).lerCartaoTef()) || !t.dadosCartao_)
         return;
+    auto& cartao = static_cast<TMov_pdv_ler_dados_cartao&>(*t.dadosCartao_);
     // Once, and again for a second and a third card paid that way.
     const int vezes = std::clamp(cartoesDigitados, 1, 3);
     int lidos = 0;
     for (int vez = 0; vez < vezes; ++vez)
-        if (dadosCartao_->exec() == QDialog::Accepted)
-            cartoes_[lidos++] = {dadosCartao_->bandeira(), dadosCartao_->cnpjBandeira(), dadosCartao_->autorizacao()};
+        if (cartao.exec() == QDialog::Accepted)
+            t.cartoes_[lidos++] = {cartao.bandeira(), cartao.cnpjBandeira(), cartao.autorizacao()};
 }
 
-bool Tmov_PDV::documentoValido(const QString& documento)
+bool FechamentoVenda::documentoValido(const QString& documento)
 {
     const QString digitos = Apenas_Digitos(documento);
     if (digitos.isEmpty())
@@ -102,34 +121,31 @@ bool Tmov_PDV::documentoValido(const QString& documento)
     return false;
 }
 
-void Tmov_PDV::desfazPrecos()
+void FechamentoVenda::desfazPrecos(Tmov_PDV& t)
 {
     // Only the closing promotions change prices; without them the total is
     // simply the items' again.
-    venda_.recalculaTotal();
-    lblTotal->setText(Formata_Numero(QStringLiteral("#0.00"), venda_.total()));
+    t.venda_.recalculaTotal();
+    t.lblTotal->setText(Formata_Numero(QStringLiteral("#0.00"), t.venda_.total()));
 }
 
-void Tmov_PDV::chama_Tela_Fechamento(const QString& modo, int codigo)
+void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, int codigo)
 {
-    if (!guardaFechamento_ || !fechamento_)
+    if (!t.guardaFechamento_ || !t.fechamento_)
         return;
-    guardaFechamento_ = false;
-    struct PassoFinal {
-        Tmov_PDV* tela;
-        ~PassoFinal()
-        {
-            tela->bloqueiaBuscaVazia_ = false;
-            Travar_Teclado(false);
-            tela->guardaFechamento_ = true;
-        }
-    } passoFinal{this};
+    t.guardaFechamento_ = false;
+    // The final step, however the closing ends.
+    const AoSair passoFinal([&t] {
+        t.bloqueiaBuscaVazia_ = false;
+        Travar_Teclado(false);
+        t.guardaFechamento_ = true;
+    });
 
-    if (!(venda_.total() > 0))
+    if (!(t.venda_.total() > 0))
         return;
 
     double federal = 0, estadual = 0, subtotais = 0;
-    for (const ItemVenda& i : venda_.tblItens()) {
+    for (const ItemVenda& i : t.venda_.tblItens()) {
         if (!i.item_ativo || i.cod_item < 1 || i.cod_pro < 1)
             continue;
         federal += i.vlr_imposto_fed;
@@ -140,9 +156,9 @@ void Tmov_PDV::chama_Tela_Fechamento(const QString& modo, int codigo)
     estadual = Arredonda_Decimal(estadual, 2);
     subtotais = Arredonda_Decimal(subtotais, 2);
 
-    double total = venda_.total();
+    double total = t.venda_.total();
     const bool impressoraFiscal = !libFiscal().nfce && !libFiscal().spooler
-                                  && modelo_.compare(QLatin1String("ecfNaoFiscal"), Qt::CaseInsensitive) != 0;
+                                  && t.modelo_.compare(QLatin1String("ecfNaoFiscal"), Qt::CaseInsensitive) != 0;
     const double subtotalDispositivo = impressoraFiscal ? Le_Subtotal_Dispositivo(Info_Impressora(QStringLiteral("SubTotal"))) : 0;
     if (subtotalDispositivo > 0) {
         total = Arredonda_Decimal(total, 2);
@@ -150,24 +166,24 @@ void Tmov_PDV::chama_Tela_Fechamento(const QString& modo, int codigo)
     } else if (subtotais > 0) {
         total = subtotais;
     }
-    venda_.defineTotal(total);
-    lblTotal->setText(Formata_Numero(QStringLiteral("#0.00"), total));
+    t.venda_.defineTotal(total);
+    t.lblTotal->setText(Formata_Numero(QStringLiteral("#0.00"), total));
 
-    PagamentoVenda& pagamento = fechamento_->pagamento();
-    if (Centavos(total) != Centavos(pagamento.totalPreparado) || atualizaValorFecha_) {
+    PagamentoVenda& pagamento = t.pagamento_;
+    if (Centavos(total) != Centavos(pagamento.totalPreparado) || t.atualizaValorFecha_) {
         pagamento.Prepara_Total(total, modo, codigo);
-        if (cliente_ > 0) {
-            pagamento.cliente.codigo = cliente_;
-            fechamento_->Selecionacliente(cliente_, false, false);
+        if (t.cliente_ > 0) {
+            pagamento.cliente.codigo = t.cliente_;
+            tela(t).Selecionacliente(t.cliente_, false, false);
         }
     }
 
-    if (fechamento_->exec() != QDialog::Accepted || !documentoValido(pagamento.cliente.cpfCnpj)) {
-        desfazPrecos();
+    if (t.fechamento_->exec() != QDialog::Accepted || !documentoValido(pagamento.cliente.cpfCnpj)) {
+        desfazPrecos(t);
         return;
     }
 
-    bloqueiaBuscaVazia_ = true;
+    t.bloqueiaBuscaVazia_ = true;
     FechamentoCupom dados;
     DadosGravacao gravacao;
     double pago = 0, parcelado = 0;
@@ -192,9 +208,9 @@ void Tmov_PDV::chama_Tela_Fechamento(const QString& modo, int codigo)
     for (const FormaPagamentoVenda& f : pagamento.formas)
         if (f.Vlr_pago > 0 && f.Tem_Tef == QLatin1String("L"))
             ++cartoesDigitados;
-    const bool servicoCartao = tefSitef_ || tefDiscado_;
-    if (((cartoesDigitados > 0 && !servicoCartao) || fechamento_->lerCartaoTef()) && libFiscal().nfce)
-        leDadosCartoes(cartoesDigitados);
+    const bool servicoCartao = t.tefSitef_ || t.tefDiscado_;
+    if (((cartoesDigitados > 0 && !servicoCartao) || tela(t).lerCartaoTef()) && libFiscal().nfce)
+        leDadosCartoes(t, cartoesDigitados);
 
     // The consumer on the receipt and the texts of the coupon.
     const ClientePagamento& cliente = pagamento.cliente;
@@ -204,10 +220,10 @@ void Tmov_PDV::chama_Tela_Fechamento(const QString& modo, int codigo)
         dados.cidadeConsumidor = cliente.cidade;
     }
     ContextoMensagens contexto;
-    contexto.config = configMensagens_;
+    contexto.config = t.configMensagens_;
     contexto.config.tem_Cartao_Fidelidade =
-        Busca_Valor_Referencia(pdv_, QStringLiteral("tem_Cartao_Fidelidade"), QStringLiteral("B")).toBool();
-    contexto.cliente = Cliente_Das_Mensagens(pdv_, pagamento.clienteAprovado);
+        Busca_Valor_Referencia(t.pdv_, QStringLiteral("tem_Cartao_Fidelidade"), QStringLiteral("B")).toBool();
+    contexto.cliente = Cliente_Das_Mensagens(t.pdv_, pagamento.clienteAprovado);
     contexto.tela.edtCliente = cliente.nome;
     contexto.tela.edtCpfCnpj = cliente.cpfCnpj;
     contexto.tela.edtEndereco = cliente.endereco;
@@ -221,14 +237,14 @@ void Tmov_PDV::chama_Tela_Fechamento(const QString& modo, int codigo)
     contexto.estado.data_cupom = Info_Impressora(QStringLiteral("data"));
     contexto.estado.valor_total = total;
     contexto.estado.valor_prazo = parcelado;
-    contexto.itens = venda_.tblItens();
-    contexto.modo_descricao = registro_->opcoes().descricaoPorNome ? ModoDescricao::Nome : ModoDescricao::Apelido;
+    contexto.itens = t.venda_.tblItens();
+    contexto.modo_descricao = t.registro_->opcoes().descricaoPorNome ? ModoDescricao::Nome : ModoDescricao::Apelido;
     dados.mensagem = Trata_Mensagem_do_ECF(contexto, QStringLiteral("CF"), comParcelas);
     dados.comprovante = Trata_Mensagem_do_ECF(contexto, QStringLiteral("C_ADC"), comParcelas);
     dados.copia = Trata_Mensagem_do_ECF(contexto, QStringLiteral("COPIA_CF"), comParcelas);
 
     if (libFiscal().spooler && !libFiscal().nfce)
-        Imprime_itens_NF_Spooler(venda_.tblItens(), contexto.modo_descricao);
+        Imprime_itens_NF_Spooler(t.venda_.tblItens(), contexto.modo_descricao);
     dados.totalPago = pago;
     dados.acrescimo = pagamento.acrescimoValor;
     dados.desconto = pagamento.descontoValor;
@@ -238,16 +254,16 @@ void Tmov_PDV::chama_Tela_Fechamento(const QString& modo, int codigo)
     dados.subtotal = pagamento.subtotal;
     int resultado = Fechar_Cupom(dados);
     if (resultado == -1000) {
-        naoDisponivel(QStringLiteral("Emissão da NFC-e"));
+        t.naoDisponivel(QStringLiteral("Emissão da NFC-e"));
         resultado = 0;
     }
     if (resultado < 1) {
-        say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
-        desfazPrecos();
+        t.say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
+        desfazPrecos(t);
         return;
     }
 
-    say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
+    t.say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
     gravacao.status = QStringLiteral("T");
     gravacao.baixaEstoque = QStringLiteral("T");
     gravacao.cartaoFidelidade = cliente.cartaoFidelidade > 0 ? QString::number(cliente.cartaoFidelidade) : QString();
@@ -263,17 +279,17 @@ void Tmov_PDV::chama_Tela_Fechamento(const QString& modo, int codigo)
     gravacao.total = pagamento.total;
     gravacao.pago = pago;
     gravacao.troco = pagamento.troco;
-    gravacao.preVenda = registro_->opcoes().preVenda;
-    GravacaoVenda gravador(pdv_, &merkal_, receber_, nfe_, numero_);
-    gravador.defineEquipamento(equipamento_);
-    gravador.Gravar_a_venda(venda_, gravacao);
+    gravacao.preVenda = t.registro_->opcoes().preVenda;
+    GravacaoVenda gravador(t.pdv_, &t.merkal_, t.receber_, t.nfe_, t.numero_);
+    gravador.defineEquipamento(t.equipamento_);
+    gravador.Gravar_a_venda(t.venda_, gravacao);
     if (libFiscal().spooler)
         esperador().espera(2000);
     pagamento.totalPreparado = 0;
 
-    zeraComponentes();
-    if (entradaLiberada_) {
-        addItem();
-        Focodeproduto();
+    t.zeraComponentes();
+    if (t.entradaLiberada_) {
+        t.addItem();
+        t.Focodeproduto();
     }
 }

@@ -1,4 +1,4 @@
-#include "checkout/clientes_venda.h"
+#include "closing/clientes_venda.h"
 
 #include "base/dialogos.h"
 #include "base/documentos.h"

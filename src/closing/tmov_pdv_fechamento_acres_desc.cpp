@@ -1,4 +1,4 @@
-#include "checkout/tmov_pdv_fechamento_acres_desc.h"
+#include "closing/tmov_pdv_fechamento_acres_desc.h"
 
 #include "base/erros.h"
 #include "base/numeros.h"

@@ -1,11 +1,11 @@
-#include "checkout/tmov_pdv_fechamento.h"
+#include "closing/tmov_pdv_fechamento.h"
 
 #include "base/arredondamento.h"
 #include "base/dialogos.h"
 #include "base/numeros.h"
 #include "base/textos.h"
-#include "checkout/clientes_venda.h"
-#include "checkout/tmov_pdv_fechamento_acres_desc.h"
+#include "closing/clientes_venda.h"
+#include "closing/tmov_pdv_fechamento_acres_desc.h"
 #include "data/config_geral.h"
 #include "data/dtm_pdv.h"
 #include "fiscal/dispositivo_fiscal.h"
@@ -73,13 +73,14 @@ QPushButton* Botao(QWidget* pai, const char* nome, const QString& texto, int x)
 
 }  // namespace
 
-Tmov_PDV_Fechamento::Tmov_PDV_Fechamento(TdtmPDV& pdv, TdtmReceber* receber, QWidget* pai)
-    : QDialog(pai, Qt::FramelessWindowHint | Qt::Dialog), pdv_(pdv), receber_(receber)
+Tmov_PDV_Fechamento::Tmov_PDV_Fechamento(TdtmPDV& pdv, TdtmReceber* receber, PagamentoVenda& pagamento, QWidget* pai)
+    : QDialog(pai, Qt::FramelessWindowHint | Qt::Dialog), pdv_(pdv), receber_(receber), pagamento_(pagamento)
 {
     setObjectName(QStringLiteral("Tmov_PDV_Fechamento"));
     setFixedSize(630, 680);
     setModal(true);
     montaTela();
+    recalculoAtivo_ = true;
 }
 
 void Tmov_PDV_Fechamento::montaTela()
@@ -169,14 +170,6 @@ void Tmov_PDV_Fechamento::montaTela()
     for (QWidget* w : std::initializer_list<QWidget*>{gridPgto, edtCartaoFidelidade, edtCodigoCliente, edtCpfCnpj,
                                                       edtCliente, edtEndereco, edtCidade})
         w->installEventFilter(this);
-}
-
-void Tmov_PDV_Fechamento::Load_formas_pgto(int numeroPdv)
-{
-    recalculoAtivo_ = false;
-    pagamento_.formas = ::Load_formas_pgto(pdv_, numeroPdv);
-    mostraValores();
-    recalculoAtivo_ = true;
 }
 
 void Tmov_PDV_Fechamento::primeiraAtivacaoTela()

@@ -1,4 +1,4 @@
-#include "checkout/acrescimo_desconto.h"
+#include "closing/acrescimo_desconto.h"
 
 #include "base/arredondamento.h"
 

@@ -4,7 +4,7 @@
 // total. Leaving a field runs its rule (AcrescimoDesconto); Enter moves to
 // the next field, and Enter on the total confirms when the total is above 0.
 // F10 or Esc (unless Ctrl alone is held) gives up. Writes nothing anywhere.
-#include "checkout/acrescimo_desconto.h"
+#include "closing/acrescimo_desconto.h"
 
 #include <QDialog>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "checkout/tmov_pdv_ler_dados_cartao.h"
+#include "closing/tmov_pdv_ler_dados_cartao.h"
 
 #include "base/textos.h"
 #include "data/dtm_merkal.h"

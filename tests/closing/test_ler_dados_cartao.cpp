@@ -1,6 +1,6 @@
 // The card brand dialog over a store database with three brands.
 #include "base/dialogos.h"
-#include "checkout/tmov_pdv_ler_dados_cartao.h"
+#include "closing/tmov_pdv_ler_dados_cartao.h"
 #include "data/dtm_merkal.h"
 #include "data/script_sql.h"
 #include "support/banco_teste.h"

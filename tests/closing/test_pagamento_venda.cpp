@@ -1,6 +1,6 @@
 // The payment arithmetic, the confirmation checks and the credit decision.
-#include "checkout/clientes_venda.h"
-#include "checkout/leitura_subtotal.h"
+#include "closing/clientes_venda.h"
+#include "closing/leitura_subtotal.h"
 #include "checkout/pagamento_venda.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The sale's surcharge and discount: the exit rules as a table, and the
 // dialog driven by keys on the offscreen platform.
-#include "checkout/acrescimo_desconto.h"
-#include "checkout/tmov_pdv_fechamento_acres_desc.h"
+#include "closing/acrescimo_desconto.h"
+#include "closing/tmov_pdv_fechamento_acres_desc.h"
 #include "util/aplicacao_qt.h"
 #include "util/teclado_modal.h"
 

@@ -1,4 +1,4 @@
-#include "checkout/leitura_subtotal.h"
+#include "closing/leitura_subtotal.h"
 
 double Le_Subtotal_Dispositivo(const QString& texto)
 {

@@ -18,11 +18,11 @@ class TdtmReceber;
 class Tmov_PDV_Fechamento : public QDialog {
     Q_OBJECT
 public:
-    // `receber` may be null: customers cannot be looked up then.
-    Tmov_PDV_Fechamento(TdtmPDV& pdv, TdtmReceber* receber, QWidget* pai = nullptr);
+    // `receber` may be null: customers cannot be looked up then. The screen
+    // edits `pagamento`, which the till keeps.
+    Tmov_PDV_Fechamento(TdtmPDV& pdv, TdtmReceber* receber, PagamentoVenda& pagamento, QWidget* pai = nullptr);
 
     PagamentoVenda& pagamento() { return pagamento_; }
-    void Load_formas_pgto(int numeroPdv);
 
     // Shows the model's rows and totals again (after the caller changed them).
     void mostraValores();
@@ -61,7 +61,7 @@ private:
 
     TdtmPDV& pdv_;
     TdtmReceber* receber_;
-    PagamentoVenda pagamento_;
+    PagamentoVenda& pagamento_;
     bool primeiraAtivacao_ = true;
     bool recalculoAtivo_ = false;
     bool saidasAtivas_ = false;

@@ -1,0 +1,97 @@
+// Closing a sale from the till: the payment screen over the keys, the coupon
+// closed on the simulated fiscal printer and the sale recorded.
+#include "../checkout/tela_pdv_teste.h"
+#include "closing/fluxo_fechamento.h"
+#include "data/script_sql.h"
+
+namespace {
+
+class TelaFechamentoTest : public TelaPdvTest {
+protected:
+    void SetUp() override
+    {
+        Instala_Servico_Fechamento(&fechamento);
+        TelaPdvTest::SetUp();
+    }
+    void TearDown() override
+    {
+        TelaPdvTest::TearDown();
+        Instala_Servico_Fechamento(nullptr);
+    }
+
+    void configura() override
+    {
+        Executa_Script(pdv->ibtPDV, R"(
+            INSERT INTO FORMAPAGAMENTO (FOR_COD, FOR_NOM, FOR_PARCELA, FOR_NOM_ECF, FOR_TEC_DIR, FOR_TEM_TEF, FOR_COD_PDV, FOR_ATV)
+              VALUES (1, 'Dinheiro', 'N', 'DINHEIRO', 1, 'N', 1, 'T');
+            INSERT INTO FORMAPAGAMENTO (FOR_COD, FOR_NOM, FOR_PARCELA, FOR_NOM_ECF, FOR_TEC_DIR, FOR_TEM_TEF, FOR_COD_PDV, FOR_ATV)
+              VALUES (2, 'Cheque', 'N', 'CHEQUE', 2, 'N', 1, 'T');
+        )");
+    }
+
+    FechamentoVenda fechamento;
+};
+
+TEST_F(TelaFechamentoTest, F4PagaComTrocoEGravaAVenda)
+{
+    digita("7891000100103");
+    digita("20");
+    ASSERT_EQ(total->text(), "28,35");
+
+    // Cancelled once: the sale stays; the amounts typed are kept for the next try.
+    quandoModal([this](QWidget* d) { tecla(d, Qt::Key_Escape); });
+    tecla(barras, Qt::Key_F4);
+    EXPECT_EQ(total->text(), "28,35");
+    EXPECT_EQ(Status_Impressora(), "Em venda");
+
+    QString troco;
+    quandoModal([&](QWidget* d) {
+        // The cash row holds the total; typing replaces it.
+        for (const QChar c : QString("50"))
+            tecla(QApplication::focusWidget(), c.unicode(), QString(c));
+        tecla(QApplication::focusWidget(), Qt::Key_Return);
+        troco = d->findChild<QLabel*>("lblTroco")->text();
+        tecla(d, Qt::Key_F9);
+    });
+    tecla(barras, Qt::Key_F4);
+    EXPECT_EQ(troco, "21,65");
+    EXPECT_EQ(total->text(), "0,00");
+    EXPECT_EQ(Status_Impressora(), "Livre");
+    EXPECT_TRUE(recuperacao().isEmpty());
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select cup_vlr_tot || ':' || cup_vlr_pag || ':' || cup_vlr_tro || ':' || cup_sinc "
+                                           "from ecf_cupom"),
+              QStringList({"28.3500:50.0000:21.6500:1"}));
+    EXPECT_EQ(Primeira_Coluna(merkal->ibtMerkal, "select count(*) from itenscupom"), QStringList({"2"}));
+
+    // The next sale starts on a fresh coupon.
+    digita("20");
+    EXPECT_EQ(total->text(), "7,45");
+}
+
+TEST_F(TelaFechamentoTest, DescontoNaTelaDePagamentoEntraNoValorEmDinheiro)
+{
+    digita("7891000100103");
+    digita("20");
+    QString totalPagamento;
+    quandoModal([&](QWidget* pagamento) {
+        quandoModal([&](QWidget* d) {
+            ativaJanela(d);
+            for (int i = 0; i < 3; ++i)  // surcharge %, surcharge, discount %
+                ::tecla(d, Qt::Key_Return);
+            for (const QChar c : QString("10"))
+                ::tecla(d, c.unicode(), QString(c));
+            ::tecla(d, Qt::Key_Return);
+            ::tecla(d, Qt::Key_Return);  // leaving the total confirms
+        });
+        QKeyEvent ctrlF9(QEvent::KeyPress, Qt::Key_F9, Qt::ControlModifier);
+        QCoreApplication::sendEvent(pagamento, &ctrlF9);
+        totalPagamento = pagamento->findChild<QLabel*>("lblTotalF")->text();
+        tecla(pagamento, Qt::Key_F9);
+    });
+    tecla(barras, Qt::Key_F4);
+    EXPECT_EQ(totalPagamento, "18,35");
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select cup_vlr_des || ':' || cup_vlr_tot || ':' || cup_vlr_tro from ecf_cupom"),
+              QStringList({"10.0000:18.3500:0.0000"}));
+}
+
+}  // namespace
