@@ -159,9 +159,13 @@ void Tmov_pdv_fechamento_acres_desc::saiu(const Campo& campo)
     }
     if (!campo.saida)
         return;
-    // Only typed text is read back: the percentage shown "3" still holds 3.33.
-    if (campo.edit->isModified())
-        valores_.*campo.valor = Valor_Do_Texto(campo.edit->text());
+    // A field passed through without typing changes nothing: recomputing
+    // 10,00 from its 3,33 % would give 9,99.
+    if (!campo.edit->isModified()) {
+        mostraValores();
+        return;
+    }
+    valores_.*campo.valor = Valor_Do_Texto(campo.edit->text());
     (valores_.*campo.saida)();
     mostraValores();
 }

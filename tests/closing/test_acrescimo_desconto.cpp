@@ -108,4 +108,18 @@ TEST_F(DialogoAcresDescTest, TotalZeroNaoConfirmaEEscDesisteSemMudarOChamador)
     EXPECT_DOUBLE_EQ(valores.total, 102);
 }
 
+TEST_F(DialogoAcresDescTest, PassarPeloPercentualSemEditarMantemOValor)
+{
+    // 10,00 of 300,00 is 3,33 %: recomputing from the percentage would give 9,99.
+    AD valores{300, 0, 0, 3.33, 10, 290};
+    quandoModal([&](QWidget* j) {
+        ativa(j);
+        for (int i = 0; i < 5; ++i)
+            tecla(j, Qt::Key_Return);
+    });
+    EXPECT_TRUE(Edita_Acrescimo_Desconto(valores));
+    EXPECT_DOUBLE_EQ(valores.descontoValor, 10);
+    EXPECT_DOUBLE_EQ(valores.total, 290);
+}
+
 }  // namespace
