@@ -4,6 +4,7 @@
 // look-up of the same codes through the OO API (prepare, execute, fetch).
 //
 //   build/bench/bench_venda_item [--servidor 127.0.0.1] [--embutido] [--scans N] [--banco <store file>]
+//   build/bench/bench_venda_item --vendas 500 ...   the closing of whole sales instead
 //
 // The server address comes from --servidor or MERKAL_TESTE_SERVIDOR; without
 // one (or with --embutido) everything runs embedded. The store database is
@@ -12,6 +13,7 @@
 #include "base/dialogos.h"
 #include "checkout/registro_item.h"
 #include "checkout/tmov_pdv.h"
+#include "closing/fluxo_fechamento.h"
 #include "data/atualizacao_pdv.h"
 #include "data/config_geral.h"
 #include "data/consulta.h"
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <firebird/Interface.h>
 #include <ibase.h>
 
@@ -77,7 +80,7 @@ QString Prepara_Loja()
     QDir().mkpath(pasta);
     // The server runs as user firebird: folder and file open to it.
     QFile::setPermissions(pasta, QFileDevice::Permissions(0x7777));
-    const QString arquivo = pasta + QStringLiteral("/loja-%1.kzt").arg(PRODUTOS);
+    const QString arquivo = pasta + QStringLiteral("/loja-vendas-%1.kzt").arg(PRODUTOS);
     if (QFile::exists(arquivo))
         return arquivo;
     std::cout << "creating " << arquivo.toStdString() << " ..." << std::endl;
@@ -90,6 +93,7 @@ QString Prepara_Loja()
         fb::Transacao t(b);
         Executa_Script(t, Le_Fixture("merkal.sql"));
         Executa_Script(t, Le_Fixture("merkal_produtos.sql"));
+        Executa_Script(t, Le_Fixture("merkal_vendas.sql"));
         t.commit();
         Executa_Script(t, QStringLiteral(
             "SET TERM ^ ;"
@@ -143,10 +147,10 @@ std::string Tempo(double micros)
     return texto;
 }
 
-void Imprime(const char* nome, const Resumo& r, int scans, const QString& onde)
+void Imprime(const char* nome, const Resumo& r, int scans, const QString& onde, const char* unidade = "scans")
 {
     std::cout << nome << ": p50 " << Tempo(r.p50) << "  p99 " << Tempo(r.p99) << "  max " << Tempo(r.maximo)
-              << "  mean " << Tempo(r.media) << " (" << scans << " scans, " << PRODUTOS << " products, "
+              << "  mean " << Tempo(r.media) << " (" << scans << " " << unidade << ", " << PRODUTOS << " products, "
               << onde.toStdString() << ")" << std::endl;
 }
 
@@ -237,6 +241,44 @@ Medidas Mede_Tela(Tmov_PDV& tela, TdtmPDV& pdv, DialogosRoteirizados& dialogos, 
     return m;
 }
 
+// Whole sales: ten items scanned (not timed), F4, and on the payment screen
+// F9 with the total in cash. Timed from that F9 to the till ready for the
+// next sale (coupon closed on the device, sale recorded locally and in the
+// store, screen cleared).
+std::vector<double> Mede_Fechamento(Tmov_PDV& tela, DialogosRoteirizados& dialogos, int vendas)
+{
+    auto* barras = tela.findChild<QLineEdit*>(QStringLiteral("edtBarras"));
+    auto* total = tela.findChild<QLabel*>(QStringLiteral("lblTotal"));
+    std::vector<double> tempos;
+    int scan = 0;
+    for (int v = -2; v < vendas; ++v) {
+        for (int item = 0; item < 10; ++item) {
+            for (const QChar c : Barras(Produto_Do_Scan(scan++)))
+                Tecla(barras, c.unicode(), QString(c));
+            Tecla(barras, Qt::Key_Return);
+        }
+        Relogio::time_point t0{};
+        bool abriu = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* pagamento = QApplication::activeModalWidget();
+            if (!pagamento)
+                return;
+            abriu = true;
+            t0 = Relogio::now();
+            Tecla(pagamento, Qt::Key_F9);
+        });
+        Tecla(barras, Qt::Key_F4);
+        const auto t1 = Relogio::now();
+        QCoreApplication::processEvents();
+        if (!abriu || total->text() != QStringLiteral("0,00") || tela.venda().temItens() || !dialogos.mostrados().empty())
+            throw std::runtime_error("sale " + std::to_string(v) + " did not close: " +
+                                     dialogos.textos().join(QStringLiteral(" | ")).toStdString());
+        if (v >= 0)
+            tempos.push_back(Micros(t1 - t0));
+    }
+    return tempos;
+}
+
 // The same codes through the bare OO API: prepare, execute, fetch each time.
 std::vector<double> Mede_Api_Pura(const QString& conexao, int scans)
 {
@@ -295,6 +337,7 @@ int Executa(int argc, char** argv)
     QString servidor = qEnvironmentVariable("MERKAL_TESTE_SERVIDOR");
     QString loja;
     int scans = 1000;
+    int vendas = 0;  // with --vendas N: the closing of N sales instead of scans
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--servidor") == 0 && i + 1 < argc)
             servidor = QString::fromLocal8Bit(argv[++i]);
@@ -304,6 +347,8 @@ int Executa(int argc, char** argv)
             scans = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--banco") == 0 && i + 1 < argc)
             loja = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--vendas") == 0 && i + 1 < argc)
+            vendas = std::max(1, std::atoi(argv[++i]));
     }
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -353,11 +398,17 @@ int Executa(int argc, char** argv)
     const QString porta = pasta.filePath(QStringLiteral("ecf.prn"));
     Grava_Valor_Referencia(pdv, QStringLiteral("ecfPorta1"), QStringLiteral("S"), porta);
     Grava_Valor_Referencia(pdv, QStringLiteral("ecfModelo1"), QStringLiteral("S"), QStringLiteral("ecfBematech"));
+    Executa_Script(pdv.ibtPDV, QStringLiteral(
+        "INSERT INTO FORMAPAGAMENTO (FOR_COD, FOR_NOM, FOR_PARCELA, FOR_NOM_ECF, FOR_TEC_DIR, FOR_TEM_TEF, FOR_COD_PDV, FOR_ATV)"
+        " VALUES (1, 'Dinheiro', 'N', 'DINHEIRO', 1, 'N', 1, 'T');"));
     if (!pdv.dtmPdvCommit())
         throw std::runtime_error("commit of the till settings failed");
     libAcbrEcf().defineComponente(std::make_unique<EcfSimulado>(pasta.filePath(QStringLiteral("AcbrECF001.ini"))));
 
+    FechamentoVenda fechamento;
+    Instala_Servico_Fechamento(&fechamento);
     Medidas tela;
+    std::vector<double> fechamentos;
     {
         Tmov_PDV pdvTela(1, pdv, merkal, nullptr);
         pdvTela.show();
@@ -365,7 +416,10 @@ int Executa(int argc, char** argv)
         if (!pdvTela.entradaLiberada())
             throw std::runtime_error("the till did not free the code entry: " +
                                      dialogos.textos().join(QStringLiteral(" | ")).toStdString());
-        tela = Mede_Tela(pdvTela, pdv, dialogos, porta, scans);
+        if (vendas > 0)
+            fechamentos = Mede_Fechamento(pdvTela, dialogos, vendas);
+        else
+            tela = Mede_Tela(pdvTela, pdv, dialogos, porta, scans);
         // Leaves the device free and the recovery table empty.
         (void)Cancelar_Cupom();
         Apaga_Itens_Recuperacao(pdv);
@@ -373,6 +427,14 @@ int Executa(int argc, char** argv)
         pdvTela.venda().zera();
     }
     Desativar_Impressora();
+    Instala_Servico_Fechamento(nullptr);
+    if (vendas > 0) {
+        Imprime("payment confirmed->till ready for the next sale (10 items)", Resume(fechamentos), vendas, onde, "sales");
+        merkal.dtmConectBanco(false);
+        pdv.dtmConectBanco(false);
+        Instala_Dialogos(nullptr);
+        return 0;
+    }
 
     const std::vector<double> api = Mede_Api_Pura(conexaoLoja, scans);
 
