@@ -2,6 +2,7 @@
 // Fixture of the till screen tests: the screen over PdvTeste, shown on the
 // offscreen platform, with helpers that type into it.
 #include "checkout/tmov_pdv.h"
+#include "data/dtm_receber.h"
 #include "data/config_geral.h"
 #include "fiscal/dispositivo_fiscal.h"
 #include "pdv_teste.h"
@@ -27,6 +28,7 @@ protected:
         configura();
         ASSERT_TRUE(pdv->dtmPdvCommit());
         tela = std::make_unique<Tmov_PDV>(1, *pdv, *merkal, nullptr);
+        tela->defineReceber(receber);
         tela->show();
         barras = tela->findChild<QLineEdit*>("edtBarras");
         total = tela->findChild<QLabel*>("lblTotal");
@@ -41,6 +43,8 @@ protected:
 
     // Settings a test needs before the screen opens.
     virtual void configura() {}
+    // The receivables database the till uses (none unless a test sets it in configura).
+    TdtmReceber* receber = nullptr;
 
     void menu(const QString& entrada)
     {

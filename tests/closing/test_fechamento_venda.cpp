@@ -2,6 +2,7 @@
 // closed on the simulated fiscal printer and the sale recorded.
 #include "../checkout/tela_pdv_teste.h"
 #include "closing/fluxo_fechamento.h"
+#include "data/dtm_receber.h"
 #include "data/script_sql.h"
 
 namespace {
@@ -94,4 +95,48 @@ TEST_F(TelaFechamentoTest, DescontoNaTelaDePagamentoEntraNoValorEmDinheiro)
               QStringList({"10.0000:18.3500:0.0000"}));
 }
 
+class TelaVendaAPrazoTest : public TelaFechamentoTest {
+protected:
+    void configura() override
+    {
+        TelaFechamentoTest::configura();
+        Executa_Script(pdv->ibtPDV, R"(
+            INSERT INTO FORMAPAGAMENTO (FOR_COD, FOR_NOM, FOR_PARCELA, FOR_NOM_ECF, FOR_TEC_DIR, FOR_TEM_TEF, FOR_COD_PDV, FOR_ATV, FOR_PRAZO_VENC)
+              VALUES (4, 'A prazo', 'S', 'CREDIARIO', 3, 'N', 1, 'T', 30);
+            INSERT INTO PESSOACREDITO (CRE_COD, CRE_NOM, CRE_VD_LIB, CRE_VD_AVISO, CRE_VD_BLO, CRE_VD_SNH, CRE_AVISO_SALDO)
+              VALUES (1, 'NORMAL', 'T', 'F', 'F', 'F', 'F');
+        )");
+        ASSERT_TRUE(modulo.dtmConectBanco(true, Cria_Banco_Fixture(pasta.caminho("receber.kzt"), {"receber.sql"})));
+        Executa_Script(modulo.ibtReceber, R"(
+            INSERT INTO PESSOA (PES_COD, PES_NOM, PES_TIPO, PES_CPF, PES_CID, PES_UF, PES_ATV, PES_LIM_CRE, PES_CRE_COD)
+              VALUES (7, 'MARIA DA SILVA', 'F', '529.982.247-25', 'CAMPINAS', 'SP', 'T', 500, 1);
+        )");
+        ASSERT_TRUE(modulo.dtmReceberCommit());
+        receber = &modulo;
+    }
+    TdtmReceber modulo;
+};
+
+TEST_F(TelaVendaAPrazoTest, F3PedeOClienteEGravaOTitulo)
+{
+    digita("7891000100103");
+    QString semCliente;
+    quandoModal([&](QWidget* d) {
+        tecla(d, Qt::Key_F9);  // no customer: refused, the screen stays
+        semCliente = dialogos.textos().last();
+        auto* codigo = d->findChild<QLineEdit*>("edtCodigoCliente");
+        codigo->setText("7");
+        tecla(d, Qt::Key_Return);  // leaving the code selects the customer
+        tecla(d, Qt::Key_F9);
+    });
+    tecla(barras, Qt::Key_F3);
+    EXPECT_EQ(semCliente, "Cliente deve ser informado para forma de pagamento parcelada.");
+    EXPECT_EQ(total->text(), "0,00");
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select cup_pes_cli || ':' || cup_sinc from ecf_cupom"), QStringList({"7:1"}));
+    EXPECT_EQ(Primeira_Coluna(modulo.ibtReceber, "select cod_cli || ':' || nro_par || '/' || tot_par || ':' || vlr_par "
+                                                 "from contasareceber"),
+              QStringList({"7:1/1:20.90"}));
+}
+
 }  // namespace
+
