@@ -9,6 +9,7 @@
 #include "fiscal/ecf_simulado_impressao.h"
 #include "fiscal/escpos/porta_impressora.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -129,6 +130,10 @@ void EcfSimulado::executa(const Operacao& operacao)
 // file ("numCupom"): what is there is the device's memory.
 void EcfSimulado::releMemoria()
 {
+    const QFileInfo arquivo(ini_->caminho());
+    if (tamanhoGravado_ >= 0 && arquivo.exists() && arquivo.size() == tamanhoGravado_
+        && arquivo.lastModified() == gravadoEm_)
+        return;
     if (ini_->recarrega())
         memoria_ = Le_Memoria_Ecf(*ini_);
 }
@@ -136,8 +141,12 @@ void EcfSimulado::releMemoria()
 void EcfSimulado::grava()
 {
     Grava_Memoria_Ecf(*ini_, memoria_, estadoDe(memoria_));
+    tamanhoGravado_ = -1;
     if (!ini_->salva())
         throw ErroEcf(QStringLiteral("Não foi possível gravar a memória do ECF em %1").arg(ini_->caminho()));
+    const QFileInfo arquivo(ini_->caminho());
+    tamanhoGravado_ = arquivo.size();
+    gravadoEm_ = arquivo.lastModified();
 }
 
 EstadoEcf EcfSimulado::estadoDe(const MemoriaEcfSimulado& m) const

@@ -132,6 +132,9 @@ private:
 
     std::unique_ptr<ArquivoIni> ini_;
     MemoriaEcfSimulado memoria_;
+    // The memory file as this printer last wrote it: unchanged since, it is not read again.
+    QDateTime gravadoEm_;
+    qint64 tamanhoGravado_ = -1;
     std::unique_ptr<PortaImpressora> dispositivo_;
     ModeloEcf modelo_ = ModeloEcf::ecfNenhum;
     QString porta_;
