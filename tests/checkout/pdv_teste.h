@@ -1,7 +1,7 @@
 #pragma once
-// Fixture of the till tests: a store database with a few products, a local
-// database made by the upgrade, scripted dialogs and the simulated fiscal
-// printer writing to a file.
+// Fixture of the till tests: a store database with a few products (on the
+// loopback server when the tests have one), a local database made by the
+// upgrade, scripted dialogs and the simulated fiscal printer writing to a file.
 #include "base/dialogos.h"
 #include "data/atualizacao_pdv.h"
 #include "data/dtm_merkal.h"
@@ -30,8 +30,9 @@ protected:
         pdv = std::make_unique<TdtmPDV>(pasta.caminho("pdv.kzt"));
         pdv->dtmConectBanco(true);
         merkal = std::make_unique<TdtmMerkal>();
+        // The store is another machine's database: on the loopback server when the tests have one.
         ASSERT_TRUE(merkal->dtmConectBanco(
-            true, Cria_Banco_Fixture(pasta.caminho("merkal.kzt"), {"merkal.sql", "merkal_produtos.sql", "merkal_vendas.sql"})));
+            true, Cria_Banco_Fixture(naLoja("merkal.kzt"), {"merkal.sql", "merkal_produtos.sql", "merkal_vendas.sql"})));
         Executa_Script(merkal->ibtMerkal, R"(
             INSERT INTO PRODUTO (PRO_COD, PRO_COD_BAR, PRO_NOM, PRO_APE, PRO_UNI, PRO_VLR_1, PRO_ICMS_PROG, PRO_ICMS_ALIQ)
               VALUES (10, '7891000100103', 'ARROZ TIPO 1 5KG', 'ARROZ', 'PACOTE5KG', 20.90, 'T18', 18);
@@ -47,6 +48,12 @@ protected:
     {
         Instala_Dialogos(nullptr);
         qputenv("MERKAL_PDV_HOME", anterior_);
+    }
+
+    // A database beside the store's, reached the way the store is.
+    QString naLoja(const QString& nome) const
+    {
+        return Servidor_Teste().isEmpty() ? pasta.caminho(nome) : Servidor_Teste() + ":" + pasta.caminho(nome);
     }
 
     // Rows of the recovery table as "item:product:unit".

@@ -89,7 +89,7 @@ TEST_F(GravacaoVendaTest, MetadeDinheiroMetadeAPrazo)
         INSERT INTO TMP_PREVENDA_ITEM (PRE_ID, PRE_NRO_ITEM, PRE_PRO_COD) VALUES (6, 1, 10);
     )");
     // The cash book takes both payments.
-    Cria_Banco_Fixture(pasta.caminho("caixaKzt.kzt"), {"caixa.sql"});
+    Cria_Banco_Fixture(naLoja("caixaKzt.kzt"), {"caixa.sql"});
     Executa_Script(merkal->ibtMerkal, R"(
         INSERT INTO CONFIG_GERAL VALUES ('CHK4CAIXAGERAL', 'SIM');
         INSERT INTO CONFIG_GERAL VALUES ('CHKLIB_LANC_CX_GERAL', 'SIM');
