@@ -21,6 +21,7 @@
 #include "data/verifica_arquivos.h"
 #include "util/erros_de_sistema.h"
 #include "util/estilo_uteis.h"
+#include "util/menu_rapido.h"
 #include "util/tger_criacao_de_arquivo.h"
 #include "util/tger_uteis.h"
 
@@ -448,6 +449,15 @@ void TfrmPrincipal::AjustarImagensBotao()
     logoBarraMenu_->setPixmap(Imagem_Do_Programa(QStringLiteral("Imagens\\logo-merkal.bmp")));
     imagemPnlMenu_->setPixmap(Imagem_Do_Programa(QStringLiteral("Imagens\\menu-bg-2.bmp")));
 
+    // The quick-access panel of the home area: it shows and hides with it.
+    if (!menuRapido_) {
+        menuRapido_ = new PainelMenuRapido(QStringLiteral("frmPrincipal"), {}, 180, 350, pnlLogo_);
+        menuRapido_->setObjectName(QStringLiteral("menuRapidoPrincipal"));
+        menuRapido_->move(8, tolBarTitulo_->sizeHint().height() + 12);
+        menuRapido_->aoEscolherAtalho = [this](int codigo) { atalhoRapido(codigo); };
+        menuRapido_->raise();
+    }
+
     paineis_[1]->setText(QStringLiteral("Empresa: ") + configuracao(QStringLiteral("edtCabRazao"), QStringLiteral("S")).toString());
     paineis_[2]->setText(QStringLiteral("CNPJ: ") + configuracao(QStringLiteral("edtCabCnpj"), QStringLiteral("S")).toString());
     paineis_[3]->setText(QStringLiteral("Versão: ") + edtVersao_->text());
@@ -467,6 +477,16 @@ void TfrmPrincipal::IniciaPapelDeParede()
         papel_.avanca();
     papel_.rodando = true;
     TimerImagem_->start();
+}
+
+void TfrmPrincipal::atalhoRapido(int codigo)
+{
+    for (const AtalhoRapido& a : Atalhos_Da_Opcao(QStringLiteral("frmPrincipal")))
+        if (a.codigo == codigo) {
+            // The support tools are not part of this build.
+            Dialogos().Mensagem(a.legenda + QStringLiteral(" não disponível nesta versão."));
+            return;
+        }
 }
 
 // ---- timers ----

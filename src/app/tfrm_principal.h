@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 
+class PainelMenuRapido;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -41,6 +42,8 @@ public:
     void menuPopupClick(int tag);
     // The layout of the first activation.
     void AjustarImagensBotao();
+    // A shortcut of the home area's quick-access panel was chosen.
+    void atalhoRapido(int codigo);
     // The web-update trigger of the idle duty.
     void Atualizacao_web();
 
@@ -103,6 +106,7 @@ private:
     std::array<QLabel*, 5> paineis_{};
     QMdiArea* mdi_;
     QFrame* pnlLogo_;
+    PainelMenuRapido* menuRapido_ = nullptr;
     QLabel* tolBarTitulo_;
     QFrame* pnlPreto_;
     QFrame* pnlPreto2_;

@@ -3,6 +3,9 @@
 #include "app/telas_principal.h"
 #include "app/tfrm_principal.h"
 #include "base/dialogos.h"
+#include "util/menu_rapido.h"
+
+#include <QTreeWidget>
 
 #include <QKeyEvent>
 #include <QMap>
@@ -115,4 +118,19 @@ TEST(TfrmPrincipal, ReopeningAClassRaisesTheOpenChild)
     EXPECT_EQ(criadas, 1);
     EXPECT_EQ(c.janela.areaFilhas()->subWindowList().size(), 1);
     EXPECT_EQ(primeira->windowTitle(), "..");
+}
+
+TEST(TfrmPrincipal, HomeAreaHasTheQuickAccessPanel)
+{
+    garanteAplicacao();
+    Cenario c;
+    c.janela.AjustarImagensBotao();
+    auto* painel = c.janela.findChild<PainelMenuRapido*>("menuRapidoPrincipal");
+    ASSERT_NE(painel, nullptr);
+    EXPECT_EQ(painel->parentWidget()->objectName(), "pnlLogo");  // hidden with the home area
+    ASSERT_GT(painel->arvoreAtalhos()->topLevelItemCount(), 0);
+
+    // The support shortcuts say they are not in this build.
+    c.janela.atalhoRapido(90);
+    EXPECT_EQ(c.dialogos.textos(), QStringList{"Suporte remoto não disponível nesta versão."});
 }
