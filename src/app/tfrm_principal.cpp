@@ -26,6 +26,7 @@
 #include "util/tger_uteis.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -136,12 +137,18 @@ void TfrmPrincipal::criaBarraDoMenu()
 
     const char* nomes[] = {"menuManutencao", "menuMovimento", "menuRelatorios", "menuConsulta", "menuGerencia"};
     const char* dicas[] = {"Manutenção", "Movimentação", "Relatórios", "Consultas", "Gerência"};
+    // The platform's own pictures, so the buttons never stand empty.
+    const QStyle::StandardPixmap icones[] = {QStyle::SP_FileDialogDetailedView, QStyle::SP_DialogApplyButton,
+                                             QStyle::SP_FileIcon, QStyle::SP_FileDialogContentsView,
+                                             QStyle::SP_ComputerIcon};
     for (int i = 0; i < 5; ++i) {
         auto* botao = new QToolButton(pnlMenu_);
         botao->setObjectName(QString::fromLatin1(nomes[i]));
         botao->setToolTip(QString::fromUtf8(dicas[i]));
         botao->setText(QString::fromUtf8(dicas[i]));
         botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        botao->setIcon(style()->standardIcon(icones[i]));
+        botao->setIconSize(QSize(32, 32));
         botao->setGeometry(10 + 78 * i, 1, 68, 68);
         QFont fonte = botao->font();
         fonte.setPointSizeF(7);  // "Movimentação" fits the 68-pixel button until its picture arrives
@@ -455,6 +462,11 @@ void TfrmPrincipal::AjustarImagensBotao()
         menuRapido_->setObjectName(QStringLiteral("menuRapidoPrincipal"));
         menuRapido_->move(8, tolBarTitulo_->sizeHint().height() + 12);
         menuRapido_->aoEscolherAtalho = [this](int codigo) { atalhoRapido(codigo); };
+        menuRapido_->resize(180, 350);
+        // The home area has no grid: no filters to offer.
+        if (auto* filtros = menuRapido_->findChild<QWidget*>(QStringLiteral("pnlFiltros")))
+            filtros->hide();
+        menuRapido_->show();  // made after the home area was shown
         menuRapido_->raise();
     }
 
