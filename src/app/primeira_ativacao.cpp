@@ -3,6 +3,8 @@
 #include "app/tfrm_principal.h"
 #include "base/dialogos.h"
 #include "data/dtm_merkal.h"
+#include "data/dtm_pdv.h"
+#include "data/modulos.h"
 #include "util/erros_de_sistema.h"
 #include "util/tger_uteis.h"
 
@@ -18,10 +20,22 @@ bool Conecta_Loja(Tger_uteis& ger, TdtmMerkal& merkal)
 
 }  // namespace
 
-void Primeira_Ativacao_Bancos(Tger_uteis* ger, TdtmMerkal* merkal)
+// A payment form of the till runs through a card service (file exchange or SITEF family).
+bool Tem_Forma_Servico_Cartao(TdtmPDV& pdv)
+{
+    const bool tem = pdv.SelectFile(QStringLiteral("1"), QStringLiteral("FORMAPAGAMENTO"),
+                                    QStringLiteral("For_tem_tef in ('C','S','P','M')"));
+    pdv.qrySelect1.fecha();
+    return tem;
+}
+
+void Primeira_Ativacao_Bancos(Tger_uteis* ger, TdtmMerkal* merkal, TdtmPDV* pdv)
 {
     if (!ger || !merkal)
         return;
+    // The card services (their forms and pending transactions) are not in this build.
+    if (pdv && Tem_Forma_Servico_Cartao(*pdv))
+        Dialogos().Mensagem(QStringLiteral("Pagamento com cartão por TEF não disponível nesta versão."));
     ger->Selecionar_opcoes_Liberadas_do_Sistema();
     ger->Tratar_forms_NFCE_interno_Desativado(QStringLiteral("Criar"));
 
@@ -58,7 +72,7 @@ void Primeira_Ativacao(TfrmPrincipal& principal, Tger_uteis* ger, TdtmMerkal* me
             erros_de_sistema(&principal, std::current_exception());
         }
     };
-    protegido([&] { Primeira_Ativacao_Bancos(ger, merkal); });
+    protegido([&] { Primeira_Ativacao_Bancos(ger, merkal, dtmPDV); });
     protegido([&] { principal.AjustarImagensBotao(); });
     protegido([&] { principal.IniciaPapelDeParede(); });
     principal.setPrimeiraAtivacao(false);

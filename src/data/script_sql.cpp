@@ -51,6 +51,13 @@ void Executa_Script(fb::Transacao& transacao, const QString& script)
 {
     fb::Consulta q(transacao);
     for (const QString& comando : Divide_Script(script)) {
+        // Every statement is committed anyway; a COMMIT run as a statement
+        // would end the transaction behind the module's back.
+        const QString simples = comando.simplified().toUpper();
+        if (simples == QLatin1String("COMMIT") || simples == QLatin1String("COMMIT WORK")) {
+            transacao.commitRetaining();
+            continue;
+        }
         q.SQL = comando.split(QLatin1Char('\n'));
         try {
             q.executa();

@@ -5,6 +5,7 @@
 #include "data/config_geral.h"
 #include "data/dtm_merkal.h"
 #include "data/dtm_pdv.h"
+#include "data/script_sql.h"
 #include "support/banco_teste.h"
 #include "util/tger_uteis.h"
 
@@ -56,4 +57,22 @@ TEST(PrimeiraAtivacao, UnreachableStoreIsToldAndTheClubNumberIsChecked)
     ASSERT_TRUE(c.merkal.dtmCommit());
     Primeira_Ativacao_Bancos(&ger, &c.merkal);
     EXPECT_EQ(c.dialogos.textos(), QStringList{"Config do Numero do PDV - Clube de desconto Não informado."});
+}
+
+TEST(PrimeiraAtivacao, CardServiceFormsSayTheServiceIsNotAvailable)
+{
+    Cenario c;
+    c.configura("edt_path_BD_Merkal", "S", c.pasta.caminho("merkal.kzt"));
+    Executa_Script(c.pdv->ibtPDV, R"(
+        CREATE TABLE FORMAPAGAMENTO (FOR_COD INTEGER, FOR_TEM_TEF VARCHAR(1));
+        INSERT INTO FORMAPAGAMENTO VALUES (1, 'N');
+        INSERT INTO FORMAPAGAMENTO VALUES (2, 'L');
+    )");
+    Tger_uteis ger(c.pdv.get(), &c.merkal);
+    Primeira_Ativacao_Bancos(&ger, &c.merkal, c.pdv.get());
+    EXPECT_TRUE(c.dialogos.textos().isEmpty()) << c.dialogos.textos().join("|").toStdString();
+
+    Executa_Script(c.pdv->ibtPDV, "INSERT INTO FORMAPAGAMENTO VALUES (3, 'S');");
+    Primeira_Ativacao_Bancos(&ger, &c.merkal, c.pdv.get());
+    EXPECT_EQ(c.dialogos.textos(), QStringList{"Pagamento com cartão por TEF não disponível nesta versão."});
 }

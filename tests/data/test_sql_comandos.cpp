@@ -3,6 +3,7 @@
 #include "data/script_sql.h"
 #include "data/sql_comandos.h"
 #include "data/sql_texto.h"
+#include "support/banco_teste.h"
 
 #include <gtest/gtest.h>
 
@@ -118,4 +119,17 @@ TEST(ScriptSql, SplitsOnTerminatorsOutsideQuotesAndComments)
     EXPECT_EQ(Divide_Script(script),
               (QStringList{"create table a (x varchar(5))", "insert into a values ('x;y')",
                            "create trigger t for a before insert as begin new.x = 'a'; end", "commit"}));
+}
+
+TEST(ScriptSql, CommitInAScriptKeepsTheTransactionGoing)
+{
+    PastaTeste pasta;
+    const QString banco = Cria_Banco_Fixture(pasta.caminho("script.kzt"), {});
+    fb::Banco b;
+    b.setNome(banco);
+    fb::Transacao t(b);
+    Executa_Script(t, "create table a (x integer); commit; insert into a values (1); COMMIT WORK;");
+    EXPECT_EQ(Primeira_Coluna(t, "select x from a"), QStringList{"1"});
+    // A failing statement after a COMMIT is reported, not a crash.
+    EXPECT_THROW(Executa_Script(t, "commit; insert into nao_existe values (1);"), fb::ErroFirebird);
 }
