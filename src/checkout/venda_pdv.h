@@ -43,9 +43,8 @@ public:
     // total. False when no record has that item number.
     bool removeItem(int codItem);
 
-    // Price table 1 or 2 and its product column.
+    // Price table 1 or 2 (its product column: Coluna_Preco of the look-up).
     int tabelaPreco() const { return tabela_; }
-    QString colunaPreco() const { return tabela_ == 2 ? QStringLiteral("pro_vlr_2") : QStringLiteral("pro_vlr_1"); }
     void setTabelaPreco(int tabela) { tabela_ = tabela == 2 ? 2 : 1; }
 
     bool consultaPrecos() const { return consulta_; }

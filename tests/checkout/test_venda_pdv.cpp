@@ -1,3 +1,4 @@
+#include "checkout/busca_produto.h"
 #include "checkout/venda_pdv.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ TEST(VendaPdv, LinhaDeStatusNaConsultaETabela)
     venda.setTabelaPreco(2);
     venda.setConsultaPrecos(true);
     EXPECT_EQ(venda.textoStatus("Impressora: Livre"), "Consulta de preços ativada (Tabela 2)");
-    EXPECT_EQ(venda.colunaPreco(), "pro_vlr_2");
+    EXPECT_EQ(Coluna_Preco(venda.tabelaPreco()), "pro_vlr_2");
     venda.zera();
     EXPECT_FALSE(venda.consultaPrecos());
     EXPECT_TRUE(venda.tblItens().empty());
