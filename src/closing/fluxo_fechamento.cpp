@@ -282,7 +282,14 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     gravacao.preVenda = t.registro_->opcoes().preVenda;
     GravacaoVenda gravador(t.pdv_, &t.merkal_, t.receber_, t.nfe_, t.numero_);
     gravador.defineEquipamento(t.equipamento_);
-    gravador.Gravar_a_venda(t.venda_, gravacao);
+    // The coupon is already closed on the device: a sale that did not reach the
+    // local database is tried again while the operator asks for it, since its
+    // recovery rows would otherwise offer the same items for sale again.
+    ResultadoGravacao gravada = gravador.Gravar_a_venda(t.venda_, gravacao);
+    while (!gravada.gravadaLocal
+           && Dialogos().Pergunta(QStringLiteral("A venda foi fechada na impressora, mas não foi gravada no banco de dados "
+                                                 "do PDV.\r\nTentar gravar novamente?")))
+        gravada = gravador.Gravar_a_venda(t.venda_, gravacao);
     if (libFiscal().spooler)
         esperador().espera(2000);
     pagamento.totalPreparado = 0;

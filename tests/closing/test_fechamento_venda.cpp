@@ -138,5 +138,35 @@ TEST_F(TelaVendaAPrazoTest, F3PedeOClienteEGravaOTitulo)
               QStringList({"7:1/1:20.90"}));
 }
 
+TEST_F(TelaFechamentoTest, VendaNaoGravadaNoBancoLocalPodeSerGravadaDeNovo)
+{
+    // The local coupon table refuses rows while a flag row exists.
+    Executa_Script(pdv->ibtPDV, R"(
+        CREATE TABLE TRAVA_TESTE (X INTEGER);
+        INSERT INTO TRAVA_TESTE VALUES (1);
+        CREATE EXCEPTION E_TRAVA_TESTE 'gravacao recusada';
+        SET TERM ^ ;
+        CREATE TRIGGER T_TRAVA_TESTE FOR ECF_CUPOM BEFORE INSERT AS
+        BEGIN IF (EXISTS (SELECT 1 FROM TRAVA_TESTE)) THEN EXCEPTION E_TRAVA_TESTE; END^
+        SET TERM ; ^
+    )");
+    digita("20");
+    dialogos.responde(true);   // try again: still refused
+    dialogos.responde(false);  // give up
+    quandoModal([this](QWidget* d) { tecla(d, Qt::Key_F9); });
+    tecla(barras, Qt::Key_F4);
+    EXPECT_EQ(dialogos.textos().count("A venda foi fechada na impressora, mas não foi gravada no banco de dados do PDV."
+                                      "\r\nTentar gravar novamente?"),
+              2);
+    EXPECT_TRUE(Primeira_Coluna(pdv->ibtPDV, "select count(*) from ecf_cupom") == QStringList{"0"});
+
+    // Once the database takes it, the retry records the sale.
+    Executa_Script(pdv->ibtPDV, "DELETE FROM TRAVA_TESTE;");
+    digita("20");
+    quandoModal([this](QWidget* d) { tecla(d, Qt::Key_F9); });
+    tecla(barras, Qt::Key_F4);
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select count(*) from ecf_cupom"), QStringList{"1"});
+}
+
 }  // namespace
 
