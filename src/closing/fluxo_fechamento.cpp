@@ -65,13 +65,6 @@ ClienteMensagem Cliente_Das_Mensagens(TdtmPDV& pdv, qint64 codigo)
     return c;
 }
 
-// A card service form: its transaction runs through a card manager.
-bool E_Servico_Cartao(const QString& temTef)
-{
-    return temTef == QLatin1String("S") || temTef == QLatin1String("C") || temTef == QLatin1String("P")
-           || temTef == QLatin1String("M");
-}
-
 struct AoSair {
     explicit AoSair(std::function<void()> f) : f_(std::move(f)) {}
     ~AoSair() { f_(); }
@@ -192,7 +185,9 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
         if (f.Vlr_pago <= 0)
             continue;
         pago = Arredonda_Decimal(pago + f.Vlr_pago, 2);
-        const QString marca = E_Servico_Cartao(f.Tem_Tef) ? QStringLiteral("TEF") : f.forma_vinc;
+        // Any card form but one typed by the cashier prints its card receipt.
+        const bool cartao = !f.Tem_Tef.isEmpty() && f.Tem_Tef != QLatin1String("N") && f.Tem_Tef != QLatin1String("L");
+        const QString marca = cartao ? QStringLiteral("TEF") : f.forma_vinc;
         dados.pagamentos.push_back({f.nome_ecf, f.Vlr_pago, marca, f.Ind_forma_no_ecf});
         const bool aPrazo = f.tem_parcelas == QLatin1String("S");
         gravacao.pagamentos.push_back({f.Codigo, f.nome_merkal, f.Vlr_pago, aPrazo, f.nro_dias});
