@@ -206,6 +206,7 @@ CodigoResolvido BuscaProduto::e_mercadoria_de_balanca(const QString& codigo, Ite
     }
     item = novo;
     r.localizado = true;
+    r.precificado = true;
     r.produto = std::move(produto);
     r.codigoCampo = lido.codigoProduto;
     return r;

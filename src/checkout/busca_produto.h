@@ -71,6 +71,10 @@ struct CodigoResolvido {
     // Label or typed value; in price consultation of a plain code, the product's table price.
     double valorEtiqueta = 0;
     QString codigoCampo;  // what the code field shows afterwards
+    // A label or code/value entry sold outside consultation: the pending item
+    // already has the price its quantity was computed from. A plain code
+    // found through its leading-zero variants is priced when registered.
+    bool precificado = false;
 };
 
 // What the price consultation (F7) shows for a code.
@@ -111,7 +115,8 @@ public:
     double busca_preco_de_venda(const Produto& produto, ItemVenda& item);
 
     // The other forms of a code the barcode look-up did not find. On success
-    // the pending item gets price, costs and quantity (not in consultation);
+    // a label or code/value entry gives the pending item price, costs and
+    // quantity (not in consultation; `precificado` tells it);
     // on failure it is left as it was, except that a code/value entry above
     // the largest quantity puts its quantity back to 1. Failures after the
     // product was found show their message.

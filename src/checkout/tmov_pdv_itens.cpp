@@ -143,8 +143,10 @@ void Tmov_PDV::edtBarrasExit()
         const CodigoResolvido alternativo = busca_->e_mercadoria_de_balanca(codigo, *item, false);
         if (alternativo.localizado && alternativo.produto) {
             produto = alternativo.produto;
-            // The label or typed value already priced the item.
-            recalcula = false;
+            // A label or typed value keeps the price its quantity came from;
+            // a leading-zero variant is priced like any barcode, so nothing
+            // left on the pending record (a refused item's price) is sold.
+            recalcula = !alternativo.precificado;
         }
     }
     if (produto) {
@@ -174,8 +176,9 @@ void Tmov_PDV::saidaUnitario()
         edtUnitario->setFocus();
         return;
     }
+    // `vlr_uni_cad` keeps the registered price (0 here): recording the sale
+    // turns the typed one into a price correction for the store.
     item->vlr_uni = preco;
-    item->vlr_uni_cad = preco;
     edtUnitario->setReadOnly(true);
     registra(*produtoPendente_, false);
     if (edtUnitario->isReadOnly())
