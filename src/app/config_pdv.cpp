@@ -43,4 +43,6 @@ QString Monta_Path_BD(bool local, const QString& servidor, const QString& caminh
     return servidor + QLatin1Char(':') + caminho;
 }
 
-QString Caminho_Padrao_BD() { return Pasta_Programa() + QStringLiteral("BD\\Merkal_PDV.KZT"); }
+// Through the path layer, so the folder and the file name join into one
+// native path (an existing "bd" folder is found whatever its case).
+QString Caminho_Padrao_BD() { return Caminho_Local(QStringLiteral("BD\\Merkal_PDV.KZT")); }

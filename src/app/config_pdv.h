@@ -29,5 +29,6 @@ bool Eh_Servidor_Local(const QString& servidor);
 // "localhost:" + path to be tested, server + ":" + path for a remote database.
 QString Monta_Path_BD(bool local, const QString& servidor, const QString& caminho, bool paraTeste);
 
-// The database offered when none is configured: BD\Merkal_PDV.KZT in the program folder.
+// The database offered when none is configured: BD\Merkal_PDV.KZT in the
+// program folder, as a native path ("<program folder>/BD/Merkal_PDV.KZT").
 QString Caminho_Padrao_BD();

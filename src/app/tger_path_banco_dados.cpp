@@ -138,6 +138,13 @@ void TGer_Path_Banco_Dados::mostraServidor(bool remoto)
 {
     lblServidor_->setVisible(remoto);
     edtServidor_->setVisible(remoto);
+    // An open dialog shrinks back when the server box goes, instead of
+    // spreading its height over the other controls (before it is shown, Qt
+    // sizes it itself).
+    if (isVisible()) {
+        layout()->activate();
+        resize(width(), sizeHint().height());
+    }
 }
 
 QString TGer_Path_Banco_Dados::pathBD(bool paraTeste) const

@@ -2,6 +2,7 @@
 #include "app/config_pdv.h"
 #include "support/banco_teste.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -42,7 +43,10 @@ TEST(Config_PDV, FileRoundTripInTheProgramFolder)
     qputenv("MERKAL_PDV_HOME", pasta.caminho("").toUtf8());
     EXPECT_FALSE(Existe_Config_PDV());
     EXPECT_EQ(Le_Path_BD(), "");
-    EXPECT_EQ(Caminho_Padrao_BD(), pasta.caminho("") + "/BD\\Merkal_PDV.KZT");
+    // One native path, and a "bd" folder already there is the one offered.
+    EXPECT_EQ(Caminho_Padrao_BD(), pasta.caminho("") + "/BD/Merkal_PDV.KZT");
+    ASSERT_TRUE(QDir(pasta.caminho("")).mkdir("bd"));
+    EXPECT_EQ(Caminho_Padrao_BD(), pasta.caminho("") + "/bd/Merkal_PDV.KZT");
 
     ASSERT_TRUE(Grava_Path_BD("localHost:C:\\PDV\\BD\\X.KZT"));
     EXPECT_TRUE(Existe_Config_PDV());

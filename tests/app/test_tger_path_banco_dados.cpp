@@ -88,6 +88,41 @@ TEST(TGer_Path_Banco_Dados, PrefillFromConfigOrDefaults)
     }
 }
 
+TEST(TGer_Path_Banco_Dados, LocalAccessClosesUpWhereTheServerBoxWas)
+{
+    Ambiente amb;
+    ASSERT_TRUE(Grava_Path_BD("srv01:D:\\BD\\X.KZT"));  // opens on network access
+    TGer_Path_Banco_Dados dlg;
+    dlg.show();
+    auto* path = filho<QLineEdit>(&dlg, "edtPath");
+    const int alturaRede = dlg.height();
+    const int pathRede = path->y();
+
+    clica(&dlg, "chkLocal");
+    const int alturaLocal = dlg.height();
+    const int pathLocal = path->y();
+    const int servidor = alturaRede - alturaLocal;  // what the label and the box took
+    EXPECT_GT(servidor, filho<QLineEdit>(&dlg, "edtServidor")->height());
+    EXPECT_EQ(pathRede - pathLocal, servidor);  // the path moved up by all of it: no empty band
+
+    clica(&dlg, "chkRemoto");
+    EXPECT_EQ(dlg.height(), alturaRede);
+    clica(&dlg, "chkLocal");
+    EXPECT_EQ(dlg.height(), alturaLocal);
+    EXPECT_EQ(path->y(), pathLocal);
+}
+
+TEST(TGer_Path_Banco_Dados, DefaultPathIsOneNativePathAndIsSavedSo)
+{
+    Ambiente amb;
+    TGer_Path_Banco_Dados dlg;
+    dlg.show();
+    const QString padrao = amb.pasta.caminho("") + "/BD/Merkal_PDV.KZT";
+    EXPECT_EQ(filho<QLineEdit>(&dlg, "edtPath")->text(), padrao);
+    clica(&dlg, "btnSalvar");
+    EXPECT_EQ(Le_Path_BD(), "localHost:" + padrao);
+}
+
 TEST(TGer_Path_Banco_Dados, SaveCancelOrCloseGiveTheResultText)
 {
     struct Caso {
