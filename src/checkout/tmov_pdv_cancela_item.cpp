@@ -37,6 +37,13 @@ Tmov_pdv_cancela_item::Tmov_pdv_cancela_item(const VendaPdv& venda, QWidget* pai
     gridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
     gridItens->setSelectionMode(QAbstractItemView::SingleSelection);
     gridItens->verticalHeader()->hide();
+    // The columns share the dialog's width: the numbers take what their texts
+    // need and the description the rest, on one line (a long name is elided).
+    gridItens->setWordWrap(false);
+    gridItens->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QHeaderView* cabecalho = gridItens->horizontalHeader();
+    cabecalho->setSectionResizeMode(QHeaderView::ResizeToContents);
+    cabecalho->setSectionResizeMode(1, QHeaderView::Stretch);
 
     std::vector<const ItemVenda*> itens;
     for (const ItemVenda* i : venda.itensVisiveis())
