@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -41,11 +42,11 @@ QLineEdit* Campo(QWidget* pai, const char* nome, int x, int y, int largura, int 
     return c;
 }
 
-QTableWidget* Grade(QWidget* pai, const char* nome, int colunas, int x, int largura)
+QTableWidget* Grade(QWidget* pai, const char* nome, int colunas, int x, int largura, int altura)
 {
     auto* g = new QTableWidget(0, colunas, pai);
     g->setObjectName(QString::fromLatin1(nome));
-    g->setGeometry(x, 90, largura, 420);
+    g->setGeometry(x, 90, largura, altura);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setFocusPolicy(Qt::NoFocus);
     g->verticalHeader()->hide();
@@ -65,7 +66,9 @@ Tmov_PDV::Tmov_PDV(int numeroPdv, TdtmPDV& pdv, TdtmMerkal& merkal, TdtmNFE* nfe
     : QDialog(pai, Qt::FramelessWindowHint), numero_(numeroPdv), pdv_(pdv), merkal_(merkal), nfe_(nfe)
 {
     setObjectName(QStringLiteral("Tmov_PDV"));
-    setFixedSize(1024, 768);
+    // Sized before the widgets are placed: the lower part follows the height.
+    const QScreen* monitor = screen();
+    setFixedSize(Tamanho_Tela_PDV(monitor ? monitor->geometry().height() : 768));
     montaTela();
     montaMenu();
     montaTemporizadores();
@@ -76,21 +79,30 @@ Tmov_PDV::Tmov_PDV(int numeroPdv, TdtmPDV& pdv, TdtmMerkal& merkal, TdtmNFE* nfe
 
 Tmov_PDV::~Tmov_PDV() = default;
 
+QSize Tamanho_Tela_PDV(int alturaTela)
+{
+    // A 768-pixel screen keeps room for the desktop's task bar.
+    return {1024, alturaTela <= 768 ? 738 : 768};
+}
+
 void Tmov_PDV::montaTela()
 {
-    edtBarras = Campo(this, "edtBarras", 10, 530, 600, 50, 24);
-    edtProduto = Campo(this, "edtProduto", 10, 590, 600, 40, 16);
-    edtQuantidade = Campo(this, "edtQuantidade", 10, 640, 190, 40, 16);
-    edtUnitario = Campo(this, "edtUnitario", 210, 640, 190, 40, 16);
-    edtSubTotal = Campo(this, "edtSubTotal", 410, 640, 200, 40, 16);
+    // Laid out for 768 pixels; on a shorter till the grids give up the
+    // difference and everything below them moves up with the bottom edge.
+    const int d = height() - 768;
+    edtBarras = Campo(this, "edtBarras", 10, 530 + d, 600, 50, 24);
+    edtProduto = Campo(this, "edtProduto", 10, 590 + d, 600, 40, 16);
+    edtQuantidade = Campo(this, "edtQuantidade", 10, 640 + d, 190, 40, 16);
+    edtUnitario = Campo(this, "edtUnitario", 210, 640 + d, 190, 40, 16);
+    edtSubTotal = Campo(this, "edtSubTotal", 410, 640 + d, 200, 40, 16);
     for (QLineEdit* c : {edtProduto, edtSubTotal})
         c->setFocusPolicy(Qt::NoFocus);
     for (QLineEdit* c : {edtBarras, edtUnitario, edtQuantidade})
         c->installEventFilter(this);
 
-    gridItens1 = Grade(this, "gridItens1", 2, 310, 400);
-    gridItens2 = Grade(this, "gridItens2", 3, 710, 200);
-    gridItens3 = Grade(this, "gridItens3", 1, 910, 104);
+    gridItens1 = Grade(this, "gridItens1", 2, 310, 400, 420 + d);
+    gridItens2 = Grade(this, "gridItens2", 3, 710, 200, 420 + d);
+    gridItens3 = Grade(this, "gridItens3", 1, 910, 104, 420 + d);
     // Quantity, "x" and price fit the middle grid without a scroll bar.
     gridItens1->setColumnWidth(0, 50);
     gridItens2->setColumnWidth(0, 80);
@@ -98,7 +110,7 @@ void Tmov_PDV::montaTela()
 
     lblTotal = new QLabel(QStringLiteral("0,00"), this);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
-    lblTotal->setGeometry(620, 530, 394, 150);
+    lblTotal->setGeometry(620, 530 + d, 394, 150);
     lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont f = lblTotal->font();
     f.setPointSize(48);
@@ -107,18 +119,18 @@ void Tmov_PDV::montaTela()
 
     lblOperador = new QLabel(this);
     lblOperador->setObjectName(QStringLiteral("lblOperador"));
-    lblOperador->setGeometry(10, 690, 600, 30);
+    lblOperador->setGeometry(10, 690 + d, 600, 30);
 
     statusFrente = new QLabel(QStringLiteral("Pronto:"), this);
     statusFrente->setObjectName(QStringLiteral("statusFrente"));
-    statusFrente->setGeometry(0, 738, 600, 30);
+    statusFrente->setGeometry(0, 738 + d, 600, 30);
     imgPingServidor = new QLabel(this);
     imgPingServidor->setObjectName(QStringLiteral("imgPingServidor"));
-    imgPingServidor->setGeometry(604, 738, 30, 30);
+    imgPingServidor->setGeometry(604, 738 + d, 30, 30);
     imgPingServidor->setScaledContents(true);
     statusPingServidor = new QLabel(this);
     statusPingServidor->setObjectName(QStringLiteral("statusPingServidor"));
-    statusPingServidor->setGeometry(638, 738, 386, 30);
+    statusPingServidor->setGeometry(638, 738 + d, 386, 30);
 
     imglogoCliente = new QLabel(this);
     imglogoCliente->setObjectName(QStringLiteral("imglogoCliente"));
@@ -131,7 +143,7 @@ void Tmov_PDV::montaTela()
 
     lblConsulta = new QLabel(this);
     lblConsulta->setObjectName(QStringLiteral("lblConsulta"));
-    lblConsulta->setGeometry(10, 720, 600, 18);
+    lblConsulta->setGeometry(10, 720 + d, 600, 18);
     lblConsulta->hide();
 }
 
@@ -258,7 +270,9 @@ void Tmov_PDV::primeiraAtivacao()
         edtBarras->setFocus();
     }
     TimerAtualizaTXT->start();
+    // Until the server ping answers; then the line goes back to the device (timerPingTimer).
     say_status_frente(QStringLiteral("Conectando... banco de dados servidor."));
+    aguardaServidor_ = true;
     timerPing->setInterval(1000);
     timerPing->start();
 }

@@ -95,6 +95,7 @@ private:
     void registra(const Produto& produto, bool recalculaPreco);
     void mostraItens();
     bool podeFechar();
+    void deixaDeConectar();
 
     int numero_;
     TdtmPDV& pdv_;
@@ -132,6 +133,8 @@ private:
     bool atualizacaoConcluida_ = false;
     bool atualizando_ = false;
     int pingsComSucesso_ = 0;
+    // The status line says it is connecting to the server until the first ping answers.
+    bool aguardaServidor_ = false;
     double presetQuantidade_ = 0;
     qint64 cliente_ = 0;
     bool tefSitef_ = false;
@@ -164,6 +167,10 @@ private:
     QTimer* timerClose = nullptr;
     QTimer* TimerBalanca = nullptr;
 };
+
+// The till's size on a screen `alturaTela` pixels high: 1024x738 up to 768
+// pixels, 1024x768 on a taller one.
+QSize Tamanho_Tela_PDV(int alturaTela);
 
 // Builds the till screen over the program's data modules and runs it.
 int Abre_Tmov_PDV(int numeroPdv, QWidget* pai);

@@ -3,6 +3,7 @@
 #include "base/rede.h"
 #include "checkout/tmov_pdv.h"
 #include "data/dtm_pdv.h"
+#include "fiscal/dispositivo_fiscal.h"
 #include "util/barras_botoes.h"
 #include "util/importacao_dados.h"
 
@@ -42,18 +43,30 @@ void Tmov_PDV::timerPingTimer()
 {
     timerPing->stop();
     if (!venda_.vendaEmAndamento()) {
-        if (Testar_Ping(caminhoLoja_)) {
-            imgPingServidor->setPixmap(Imagem_Programa(QStringLiteral("imagens\\ico-server-ok.bmp")));
-            statusPingServidor->setText(QStringLiteral("Servidor ativo - ") + caminhoLoja_);
-            if (++pingsComSucesso_ == 1)
-                TimerAtualizaTXTTimer();
-        } else {
-            imgPingServidor->setPixmap(Imagem_Programa(QStringLiteral("imagens\\ico-server-erro.bmp")));
-            statusPingServidor->setText(QStringLiteral("Servidor Inativo - ") + caminhoLoja_);
-        }
+        const bool ativo = Testar_Ping(caminhoLoja_);
+        imgPingServidor->setPixmap(Imagem_Programa(ativo ? QStringLiteral("imagens\\ico-server-ok.bmp")
+                                                         : QStringLiteral("imagens\\ico-server-erro.bmp")));
+        statusPingServidor->setText((ativo ? QStringLiteral("Servidor ativo - ") : QStringLiteral("Servidor Inativo - ")) +
+                                    caminhoLoja_);
+        deixaDeConectar();
+        if (ativo && ++pingsComSucesso_ == 1)
+            TimerAtualizaTXTTimer();
+    } else {
+        deixaDeConectar();  // a restored sale: the server is not asked until it ends
     }
     timerPing->setInterval(30000);
     timerPing->start();
+}
+
+void Tmov_PDV::deixaDeConectar()
+{
+    // The server panel tells whether it answered; the status line goes back
+    // to the device, unless something else was said meanwhile.
+    if (!aguardaServidor_)
+        return;
+    aguardaServidor_ = false;
+    if (statusFrente->text() == venda_.textoStatus(QStringLiteral("Conectando... banco de dados servidor.")))
+        say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
 }
 
 void Tmov_PDV::TimerAtualizaTXTTimer()

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 
 namespace {
 
@@ -293,12 +294,50 @@ TEST_F(TelaServidorForaTest, PingMostraOServidorInativoEFicaDeFora)
     auto* servidor = tela->findChild<QLabel*>("statusPingServidor");
     tela->timerPingTimer();
     EXPECT_EQ(servidor->text(), "Servidor Inativo - 127.0.0.1/1:/loja/merkal.kzt");
+    EXPECT_EQ(statusLinha(), "Impressora: " + Status_Impressora() + " (Tabela 1)");  // no longer "Conectando..."
 
     // During a sale the server is not asked.
     servidor->clear();
     digita("20");
     tela->timerPingTimer();
     EXPECT_EQ(servidor->text(), "");
+}
+
+TEST(Tamanho_Tela_PDV, TelaDeAte768PixelsDeixaTrintaLivres)
+{
+    const struct {
+        int altura;
+        QSize tamanho;
+    } casos[] = {{600, {1024, 738}}, {768, {1024, 738}}, {769, {1024, 768}}, {1080, {1024, 768}}};
+    for (const auto& c : casos)
+        EXPECT_EQ(Tamanho_Tela_PDV(c.altura), c.tamanho) << c.altura;
+}
+
+TEST_F(TelaPdvTest, TamanhoSegueOMonitorETudoCabeNaTela)
+{
+    EXPECT_EQ(tela->size(), Tamanho_Tela_PDV(tela->screen()->geometry().height()));
+    EXPECT_EQ(tela->findChild<QLabel*>("statusFrente")->geometry().bottom() + 1, tela->height());
+    // Inside the window and clear of each other.
+    const char* nomes[] = {"gridItens1", "edtBarras", "edtProduto", "edtQuantidade", "edtUnitario", "edtSubTotal",
+                           "lblTotal", "lblOperador", "lblConsulta", "statusFrente", "imgPingServidor",
+                           "statusPingServidor"};
+    for (const char* a : nomes) {
+        const QRect ra = tela->findChild<QWidget*>(a)->geometry();
+        EXPECT_TRUE(tela->rect().contains(ra)) << a;
+        for (const char* b : nomes) {
+            if (a != b) {
+                EXPECT_FALSE(ra.intersects(tela->findChild<QWidget*>(b)->geometry())) << a << " x " << b;
+            }
+        }
+    }
+}
+
+TEST_F(TelaPdvTest, LinhaDeStatusVoltaAoDispositivoQuandoOServidorResponde)
+{
+    EXPECT_EQ(statusLinha(), "Conectando... banco de dados servidor. (Tabela 1)");
+    tela->timerPingTimer();
+    EXPECT_TRUE(tela->findChild<QLabel*>("statusPingServidor")->text().startsWith("Servidor ativo - "));
+    EXPECT_EQ(statusLinha(), "Impressora: " + Status_Impressora() + " (Tabela 1)");
 }
 
 TEST_F(TelaPdvTest, VendaInterrompidaVoltaNaProximaAbertura)
