@@ -213,6 +213,12 @@ bool Lanca_Suprimento_Sangria(TdtmPDV& pdv, qint64 selecionado, LancamentoCaixa 
         Recusa(QStringLiteral("O caixa selecionado nao esta ativo para este lançamento."));
         return false;
     }
+    // With the counter cash off nothing is ever posted: said before the amount is asked.
+    if (!Busca_Valor_Referencia(pdv, QStringLiteral("edtCaixaBalcao"), QStringLiteral("B")).toBool()) {
+        Recusa(QStringLiteral("Lançamento não registrado: o controle de caixa balcão está desligado nas "
+                              "configurações."));
+        return false;
+    }
     const bool suprimento = tipo == LancamentoCaixa::Suprimento;
     const QString nome = suprimento ? QStringLiteral("suprimento") : QStringLiteral("sangria");
     const std::optional<DadosLancamento> dados =
@@ -229,8 +235,8 @@ bool Lanca_Suprimento_Sangria(TdtmPDV& pdv, qint64 selecionado, LancamentoCaixa 
         (suprimento ? QStringLiteral("Suprimento de caixa: ") : QStringLiteral("Sangria de caixa: ")) + dados->observacao;
     if (Lanca_mov_caixa(pdv, {}, 0, suprimento ? QStringLiteral("E") : QStringLiteral("S"),
                         {historico, Valor_Sql(valor)}) == 0) {
-        Recusa(QStringLiteral("Lançamento não registrado: não há caixa aberto ou o caixa balcão está desligado "
-                              "nas configurações."));
+        // The period was closed (at another till) while the amount was typed.
+        Recusa(QStringLiteral("Lançamento não registrado: não há caixa aberto."));
         return false;
     }
     if (!pdv.dtmPdvCommit())

@@ -82,8 +82,9 @@ using ColetaLancamento = std::function<std::optional<DadosLancamento>(
 // the open one: asks amount and remark, posts the entry into the open period
 // and commits, then has the device register it (a fiscal printer's own
 // document, or the receipt of Texto_Comprovante_Caixa). Amounts of 0 or less
-// are refused; a posting that did not happen (no open period, counter cash
-// off in the settings) is told. True when posted.
+// are refused; so is every movement while the counter cash is off in the
+// settings ("edtCaixaBalcao"), before anything is asked, and one whose period
+// was closed meanwhile. Each refusal says which it is. True when posted.
 bool Lanca_Suprimento_Sangria(TdtmPDV& pdv, qint64 selecionado, LancamentoCaixa tipo,
                               const ColetaLancamento& coleta);
 

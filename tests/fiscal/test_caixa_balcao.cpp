@@ -2,6 +2,7 @@
 // withdrawals through the cash posting, closing, and every refusal.
 #include "caixa_teste.h"
 #include "fiscal/caixa_balcao.h"
+#include "data/script_sql.h"
 #include "util/tger_uteis.h"
 
 #include <QRegularExpression>
@@ -220,17 +221,30 @@ TEST_F(CaixaBalcaoTest, ValorDeLancamentoAteZeroERecusado)
     EXPECT_TRUE(ecf->chamadas.filter(QRegularExpression("^(Suprimento|Sangria)")).isEmpty());
 }
 
-TEST_F(CaixaBalcaoTest, LancamentoQueOCaixaNaoRegistrouEAvisado)
+TEST_F(CaixaBalcaoTest, LancamentoQueOCaixaNaoRegistraDizPorque)
 {
+    // The counter cash off in the settings, right after a period was opened:
+    // told before the amount is asked.
     const qint64 id = abre("MARIA", 10);
     Grava_Valor_Referencia(*pdv, "edtCaixaBalcao", "B", false);
     ASSERT_TRUE(pdv->dtmPdvCommit());
-
     EXPECT_FALSE(lanca(id, LancamentoCaixa::Suprimento, 50, "troco"));
-    EXPECT_EQ(mensagens(), QStringList{"Lançamento não registrado: não há caixa aberto ou o caixa balcão está "
-                                       "desligado nas configurações."});
+    EXPECT_EQ(mensagens(),
+              QStringList{"Lançamento não registrado: o controle de caixa balcão está desligado nas configurações."});
+    EXPECT_TRUE(pedidos.isEmpty());
+
+    // The period closed at another till while the amount was typed.
+    Grava_Valor_Referencia(*pdv, "edtCaixaBalcao", "B", true);
+    ASSERT_TRUE(pdv->dtmPdvCommit());
+    dialogos.limpa();
+    EXPECT_FALSE(Lanca_Suprimento_Sangria(*pdv, id, LancamentoCaixa::Sangria, [&](auto&&...) {
+        Executa_Script(pdv->ibtPDV, "UPDATE cx_movimento SET cx_ativo='F';");
+        return std::optional<DadosLancamento>(DadosLancamento{5, "x"});
+    }));
+    EXPECT_EQ(mensagens(), QStringList{"Lançamento não registrado: não há caixa aberto."});
+
     EXPECT_EQ(coluna("select count(*) from cx_historico"), QStringList{"0"});
-    EXPECT_TRUE(ecf->chamadas.filter("Suprimento").isEmpty());  // nothing printed for a movement not posted
+    EXPECT_TRUE(ecf->chamadas.filter(QRegularExpression("^(Suprimento|Sangria)")).isEmpty());  // nothing printed
 }
 
 TEST_F(CaixaBalcaoTest, ImpressoraQueNaoRegistraDaLugarAoComprovanteEQueNaoAtivaNadaImprime)
