@@ -5,6 +5,7 @@
 #include "base/rotina_atual.h"
 
 #include <QHash>
+#include <QWidget>
 #include <new>
 
 namespace {
@@ -73,14 +74,26 @@ QString Texto_Erro_Sistema(const ErroCapturado& erro, const QString& rotina, con
            QStringLiteral("Formulario: ") + formulario;
 }
 
+QString Formulario_Do_Erro(const QObject* origem)
+{
+    const QWidget* janela = QApplication::activeModalWidget();
+    if (!janela)
+        janela = QApplication::activeWindow();
+    if (!janela) {
+        // No window of the program is active: the window the object lives in.
+        for (const QObject* o = origem; o && !janela; o = o->parent())
+            if (o->isWidgetType())
+                janela = static_cast<const QWidget*>(o)->window();
+    }
+    const QObject* nomeado = janela ? janela : origem ? origem : QCoreApplication::instance();
+    return nomeado ? QString::fromLatin1(nomeado->metaObject()->className()) : QString();
+}
+
 void erros_de_sistema(const QObject* origem, std::exception_ptr erro)
 {
     if (E_Abort(erro))
         return;
-    if (!origem)
-        origem = QCoreApplication::instance();
-    const QString formulario = origem ? QString::fromLatin1(origem->metaObject()->className()) : QString();
-    Dialogos().Confirma(Texto_Erro_Sistema(Descreve_Excecao(erro), Rotina_Atual(), formulario),
+    Dialogos().Confirma(Texto_Erro_Sistema(Descreve_Excecao(erro), Rotina_Atual(), Formulario_Do_Erro(origem)),
                         QStringLiteral("Erro de sistema"), 3);
 }
 

@@ -25,8 +25,14 @@ ErroCapturado Descreve_Excecao(std::exception_ptr erro);
 // CRLF, "Ultima funcao: " marker, CRLF, "Formulario: " form.
 QString Texto_Erro_Sistema(const ErroCapturado& erro, const QString& rotina, const QString& formulario);
 
-// Shows the report of `erro` for the object `origem` (its class name; the
-// application's when null) with Confirma(text, "Erro de sistema", 3). An
+// The form the report names: the class of the active modal window, else of
+// the active window (the screen the operator was working in: "Tmov_PDV");
+// with no window active, the window `origem` belongs to, else the class of
+// `origem` itself (the application's when null).
+QString Formulario_Do_Erro(const QObject* origem);
+
+// Shows the report of `erro` raised while `origem` handled an event (its form
+// by Formulario_Do_Erro) with Confirma(text, "Erro de sistema", 3). An
 // EAbort, the silent abort of an operation, shows nothing.
 void erros_de_sistema(const QObject* origem, std::exception_ptr erro);
 

@@ -1,6 +1,7 @@
 // The utility module: the error report, the required-fields collector, the
 // colours of the settings and the tool bar buttons.
 #include "aplicacao_qt.h"
+#include "teclado_modal.h"
 #include "base/dialogos.h"
 #include "base/erros.h"
 #include "base/rotina_atual.h"
@@ -13,6 +14,7 @@
 #include "util/estilo_uteis.h"
 #include "util/tger_uteis.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -38,6 +40,11 @@ public:
             falha();
         return true;
     }
+};
+
+// A screen of the program, named by its class in the error report.
+class TelaQueReporta : public QDialog {
+    Q_OBJECT
 };
 
 class UteisComDialogos : public ::testing::Test {
@@ -98,6 +105,43 @@ TEST_F(UteisComDialogos, ExceptionInAnEventHandlerIsReportedAndTheProgramGoesOn)
     EXPECT_TRUE(entrega(objeto));
     EXPECT_EQ(objeto.entregues, int(std::size(casos)) + 1);
     EXPECT_TRUE(dialogos.mostrados().empty());
+}
+
+TEST_F(UteisComDialogos, ReportNamesTheWindowTheOperatorWasIn)
+{
+    ObjetoQueFalha objeto;
+    objeto.falha = [] { throw Exception("falhou"); };
+    auto formulario = [&] {
+        dialogos.limpa();
+        entrega(objeto);
+        return dialogos.mostrados().empty() ? QString() : dialogos.mostrados().front().texto.section("Formulario: ", 1);
+    };
+
+    // No window at all: the object that failed.
+    EXPECT_EQ(formulario(), "ObjetoQueFalha");
+
+    // No active window: the window the object belongs to.
+    TelaQueReporta tela;
+    auto* rotulo = new QLabel(&tela);
+    EXPECT_EQ(Formulario_Do_Erro(rotulo), "TelaQueReporta");
+    objeto.setParent(rotulo);
+    EXPECT_EQ(formulario(), "TelaQueReporta");
+    objeto.setParent(nullptr);
+
+    // The active window, whatever object failed.
+    tela.show();
+    ativaJanela(&tela);
+    EXPECT_EQ(formulario(), "TelaQueReporta");
+
+    // A modal window on top of it wins.
+    QString doModal;
+    QDialog dialogo(&tela);
+    quandoModal([&](QWidget* modal) {
+        doModal = formulario();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    dialogo.exec();
+    EXPECT_EQ(doModal, "QDialog");
 }
 
 TEST_F(UteisComDialogos, SilentAbortShowsNothing)
