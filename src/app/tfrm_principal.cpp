@@ -36,6 +36,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTimer>
@@ -51,6 +52,21 @@ namespace {
 QPixmap Imagem_Do_Programa(const QString& relativo)
 {
     return QPixmap(Caminho_Local(Pasta_Programa() + relativo));
+}
+
+// A menu button's picture as exactly `lado` pixels, centred: an icon without
+// that size would come out smaller (or cut) and move its caption, so the five
+// buttons would not line up.
+QIcon Icone_Do_Botao(const QIcon& icone, const QSize& lado)
+{
+    QPixmap quadro(lado);
+    quadro.fill(Qt::transparent);
+    const QPixmap imagem =
+        icone.pixmap(QSize(128, 128)).scaled(lado, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter pintor(&quadro);
+    pintor.drawPixmap((lado.width() - imagem.width()) / 2, (lado.height() - imagem.height()) / 2, imagem);
+    pintor.end();
+    return QIcon(quadro);
 }
 
 }  // namespace
@@ -100,15 +116,26 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     grade->addWidget(pnlLogo_, 0, 0);
     coluna->addWidget(corpo, 1);
 
+    // The five panels keep their widths whatever the window's width: they sit
+    // side by side on a strip of their own, which a narrow window cuts at its
+    // right edge (the status bar's layout would squeeze them instead).
     auto* barra = statusBar();
     barra->setObjectName(QStringLiteral("StatusBar"));
+    auto* faixa = new QWidget(barra);
+    faixa->setObjectName(QStringLiteral("StatusPanels"));
+    const int altura = faixa->fontMetrics().height() + 6;
+    faixa->setFixedHeight(altura);
     const int larguras[] = {1, 500, 250, 140, 140};
+    int x = 0;
     for (int i = 0; i < 5; ++i) {
-        paineis_[i] = new QLabel(barra);
+        paineis_[i] = new QLabel(faixa);
         paineis_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        paineis_[i]->setFixedWidth(larguras[i]);
-        barra->addWidget(paineis_[i]);
+        paineis_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        paineis_[i]->setIndent(3);
+        paineis_[i]->setGeometry(x, 0, larguras[i], altura);
+        x += larguras[i];
     }
+    barra->addWidget(faixa, 1);
 
     criaTimers();
     qApp->installEventFilter(this);
@@ -147,8 +174,8 @@ void TfrmPrincipal::criaBarraDoMenu()
         botao->setToolTip(QString::fromUtf8(dicas[i]));
         botao->setText(QString::fromUtf8(dicas[i]));
         botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        botao->setIcon(style()->standardIcon(icones[i]));
         botao->setIconSize(QSize(32, 32));
+        botao->setIcon(Icone_Do_Botao(style()->standardIcon(icones[i]), botao->iconSize()));
         botao->setGeometry(10 + 78 * i, 1, 68, 68);
         QFont fonte = botao->font();
         fonte.setPointSizeF(7);  // "Movimentação" fits the 68-pixel button until its picture arrives

@@ -8,10 +8,12 @@
 #include <QTreeWidget>
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,4 +135,43 @@ TEST(TfrmPrincipal, HomeAreaHasTheQuickAccessPanel)
     // The support shortcuts say they are not in this build.
     c.janela.atalhoRapido(90);
     EXPECT_EQ(c.dialogos.textos(), QStringList{"Suporte remoto não disponível nesta versão."});
+}
+
+TEST(TfrmPrincipal, StatusPanelsKeepTheirWidthsWhateverTheWindowsWidth)
+{
+    garanteAplicacao();
+    Cenario c;
+    c.janela.showNormal();
+    const int larguras[] = {1, 500, 250, 140, 140};
+    for (int janela : {700, 1400}) {
+        c.janela.resize(janela, 600);
+        QCoreApplication::processEvents();
+        const QLabel* primeiro = c.janela.findChild<QLabel*>("StatusPanel0");
+        ASSERT_TRUE(primeiro);
+        int x = 0;
+        for (int i = 0; i < 5; ++i) {
+            const QLabel* painel = c.janela.findChild<QLabel*>(QString("StatusPanel%1").arg(i));
+            ASSERT_TRUE(painel) << i;
+            EXPECT_EQ(painel->width(), larguras[i]) << janela << " " << i;
+            EXPECT_EQ(painel->mapTo(&c.janela, QPoint()).x() - primeiro->mapTo(&c.janela, QPoint()).x(), x)
+                << janela << " " << i;
+            x += larguras[i];
+        }
+    }
+}
+
+TEST(TfrmPrincipal, TheFiveMenuButtonsLayOutAlike)
+{
+    garanteAplicacao();
+    Cenario c;
+    const char* nomes[] = {"menuManutencao", "menuMovimento", "menuRelatorios", "menuConsulta", "menuGerencia"};
+    for (int i = 0; i < 5; ++i) {
+        const QToolButton* botao = c.janela.findChild<QToolButton*>(nomes[i]);
+        ASSERT_TRUE(botao) << nomes[i];
+        EXPECT_EQ(botao->geometry(), QRect(10 + 78 * i, 1, 68, 68)) << nomes[i];
+        // The picture fills the icon size exactly: none is smaller (its caption
+        // would sit higher) or larger (it would be cut).
+        EXPECT_EQ(botao->icon().pixmap(botao->iconSize()).size(), botao->iconSize()) << nomes[i];
+        EXPECT_EQ(botao->iconSize(), QSize(32, 32)) << nomes[i];
+    }
 }
