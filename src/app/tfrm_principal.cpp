@@ -332,6 +332,7 @@ void TfrmPrincipal::entraNoCheckout(const QString& numero)
     if (conectaCheckout() && telas().EntraNoPdv(Zeros_A_Esquerda(Numero_Do_Checkout(QStringLiteral("=") + numero), 2)))
         controleWeb_.verificarNoProximoTick();
     show();
+    activateWindow();  // the keyboard comes back here, with or without a window manager
     desconectaCheckout();
 }
 

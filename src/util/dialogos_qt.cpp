@@ -1,5 +1,6 @@
 #include "util/dialogos_qt.h"
 
+#include "util/janela_dona.h"
 #include "util/tger_selecionar_filtros.h"
 
 #include <QApplication>
@@ -56,9 +57,10 @@ QMessageBox::Icon iconeDoCodigo(int codigo)
 // Shows a box with the given buttons (the first one is the default) and
 // returns the name of the one pressed; `semBotao` when it closed without one.
 QString mostraCaixa(const QString& titulo, const QString& texto, QMessageBox::Icon icone,
-                    const std::vector<BotaoCaixa>& botoes, const QString& semBotao)
+                    const std::vector<BotaoCaixa>& botoes, const QString& semBotao, QWidget* dona)
 {
-    QMessageBox caixa(icone, titulo, texto);
+    QMessageBox caixa(icone, titulo, texto, QMessageBox::NoButton, dona);
+    caixa.setProperty("caixaDialogo", botoes.size() > 1 ? QStringLiteral("pergunta") : QStringLiteral("informa"));
     std::vector<std::pair<QAbstractButton*, QString>> nomes;
     for (const BotaoCaixa& b : botoes) {
         QPushButton* p = caixa.addButton(b.padrao);
@@ -81,10 +83,18 @@ DialogosQt::~DialogosQt()
         fechaAguarde();
 }
 
+void DialogosQt::avisa(const QString& titulo, const QString& texto) const
+{
+    if (aoMostrar)
+        aoMostrar(titulo, texto);
+}
+
 bool DialogosQt::Confirma(const QString& mensagem, const QString& titulo, int botoes)
 {
-    Tger_Confirma dialogo(estilo_);
+    Tger_Confirma dialogo(estilo_, Janela_Dona_Das_Caixas(aguarde_.data()));
     dialogo.Monta_Mensagem(mensagem, titulo, botoes);
+    dialogo.setProperty("caixaDialogo", Botoes_Tem_Confirma(botoes) ? QStringLiteral("pergunta") : QStringLiteral("informa"));
+    avisa(dialogo.windowTitle(), mensagem);
     return dialogo.exec() == QDialog::Accepted;
 }
 
@@ -94,8 +104,10 @@ void DialogosQt::Aguarde(const QString& modo, const QString& texto)
     fechaAguarde();
     if (modo.toUpper() != QLatin1String("CRIAR"))
         return;
-    aguarde_ = new Tger_Confirma(estilo_);
+    aguarde_ = new Tger_Confirma(estilo_, Janela_Dona_Das_Caixas());
     aguarde_->Monta_Aguarde(texto);
+    aguarde_->setProperty("caixaDialogo", QStringLiteral("aguarde"));
+    avisa(QStringLiteral("Aguarde"), texto);
     aguarde_->show();
     // Painted now: the caller goes on working without returning to the event loop.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -111,14 +123,16 @@ void DialogosQt::fechaAguarde()
 
 void DialogosQt::Mensagem(const QString& texto)
 {
+    avisa(QGuiApplication::applicationDisplayName(), texto);
     mostraCaixa(QGuiApplication::applicationDisplayName(), texto, QMessageBox::NoIcon, botoesDoCodigo(0),
-                QStringLiteral("OK"));
+                QStringLiteral("OK"), Janela_Dona_Das_Caixas(aguarde_.data()));
 }
 
 bool DialogosQt::Pergunta(const QString& texto)
 {
+    avisa(QStringLiteral("Confirmação"), texto);
     return mostraCaixa(QStringLiteral("Confirmação"), texto, QMessageBox::Question, botoesDoCodigo(4),
-                       QStringLiteral("NAO")) == QLatin1String("SIM");
+                       QStringLiteral("NAO"), Janela_Dona_Das_Caixas(aguarde_.data())) == QLatin1String("SIM");
 }
 
 QString DialogosQt::Caixa_Mensagem(const QString& titulo, const QString& texto, int icone, int botoes)
@@ -127,13 +141,16 @@ QString DialogosQt::Caixa_Mensagem(const QString& titulo, const QString& texto, 
                              : (botoes == 3 || botoes == 4) ? QStringLiteral("NAO")
                              : (botoes == 2)                ? QStringLiteral("ANULAR")
                                                             : QStringLiteral("OK");
-    return mostraCaixa(titulo, texto, iconeDoCodigo(icone), botoesDoCodigo(botoes), semBotao);
+    avisa(titulo, texto);
+    return mostraCaixa(titulo, texto, iconeDoCodigo(icone), botoesDoCodigo(botoes), semBotao,
+                       Janela_Dona_Das_Caixas(aguarde_.data()));
 }
 
 std::optional<QString> DialogosQt::Pede_Texto(const PedidoTexto& pedido)
 {
-    QDialog dialogo;
+    QDialog dialogo(Janela_Dona_Das_Caixas(aguarde_.data()));
     dialogo.setObjectName(QStringLiteral("dlgPedeTexto"));
+    dialogo.setProperty("caixaDialogo", pedido.mascarado ? QStringLiteral("senha") : QStringLiteral("texto"));
     dialogo.setWindowTitle(pedido.titulo);
 
     auto* rotulo = new QLabel(pedido.rotulo, &dialogo);
@@ -171,6 +188,7 @@ std::optional<QString> DialogosQt::Pede_Texto(const PedidoTexto& pedido)
     dialogo.setFont(f);
 
     edit->setFocus();
+    avisa(pedido.titulo, pedido.rotulo);
     if (dialogo.exec() != QDialog::Accepted)
         return std::nullopt;
     return edit->text();
@@ -178,5 +196,6 @@ std::optional<QString> DialogosQt::Pede_Texto(const PedidoTexto& pedido)
 
 bool DialogosQt::Pede_Senha(const QString& rotulo, const ConfereSenha& confere)
 {
+    avisa(QStringLiteral("Senha"), rotulo);
     return Pede_Senha_Na_Tela(rotulo, confere);
 }

@@ -1,10 +1,16 @@
 #pragma once
 // The operator-dialog service on screen: modal Qt boxes. The only place of
-// the program that builds message boxes and prompts.
+// the program that builds message boxes and prompts. Every box opens modal
+// over the window the operator is in (util/janela_dona.h) and carries the
+// property "caixaDialogo" ("informa", "pergunta", "texto", "senha",
+// "aguarde"; the password prompt "senha") so a key player can tell what
+// it answers.
 #include "base/dialogos.h"
 #include "util/tger_confirma.h"
 
 #include <QPointer>
+
+#include <functional>
 
 class DialogosQt : public ServicoDialogos {
 public:
@@ -29,8 +35,13 @@ public:
     // True while a wait box is shown.
     bool aguardeAberto() const { return !aguarde_.isNull(); }
 
+    // Told the caption and text of every box as it opens (the wait box as
+    // "Aguarde"): the program's trace of what the operator was shown.
+    std::function<void(const QString& titulo, const QString& texto)> aoMostrar;
+
 private:
     void fechaAguarde();
+    void avisa(const QString& titulo, const QString& texto) const;
 
     EstiloDialogos estilo_;
     QPointer<Tger_Confirma> aguarde_;

@@ -1,5 +1,7 @@
 #include "util/erros_de_sistema.h"
 
+#include "util/janela_dona.h"
+
 #include "base/dialogos.h"
 #include "base/erros.h"
 #include "base/rotina_atual.h"
@@ -114,5 +116,8 @@ bool Entrega_Sem_Excecao(const std::function<bool()>& entrega, QObject* receptor
 
 bool AplicacaoMerkal::notify(QObject* receptor, QEvent* evento)
 {
-    return Entrega_Sem_Excecao([&] { return QApplication::notify(receptor, evento); }, receptor);
+    const bool tratado = Entrega_Sem_Excecao([&] { return QApplication::notify(receptor, evento); }, receptor);
+    if (evento->type() == QEvent::Hide)
+        Devolve_Teclado_Ao_Fechar(receptor);
+    return tratado;
 }

@@ -41,9 +41,15 @@ void erros_de_sistema(const QObject* origem, std::exception_ptr erro);
 // handled. Nothing ever escapes this function.
 bool Entrega_Sem_Excecao(const std::function<bool()>& entrega, QObject* receptor) noexcept;
 
-// The program's application object: no exception crosses Qt's event loop.
+// The program's application object: no exception crosses Qt's event loop,
+// and the program ends only by its own ways (the main window's "Finalizar o
+// sistema?", a failed start, the end of a script), never because the last
+// visible window closed: while the till is open the main window is hidden,
+// and closing a box over the till must not end the program. A modal window
+// that hides gives the keyboard back to the window it was opened over
+// (util/janela_dona.h).
 class AplicacaoMerkal : public QApplication {
 public:
-    AplicacaoMerkal(int& argc, char** argv) : QApplication(argc, argv) {}
+    AplicacaoMerkal(int& argc, char** argv) : QApplication(argc, argv) { setQuitOnLastWindowClosed(false); }
     bool notify(QObject* receptor, QEvent* evento) override;
 };

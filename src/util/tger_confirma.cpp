@@ -269,5 +269,13 @@ void Tger_Confirma::keyPressEvent(QKeyEvent* evento)
             reject();
         return;
     }
+    // The flat "Fechar" never takes the focus, so no button would answer
+    // Enter: a box with no other button closes on it, as a cashier expects.
+    const bool semBotaoDeTexto = btnConfirma1_->isHidden() && btnCancela2_->isHidden() && btnFechar3_->isHidden();
+    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && !modoAguarde_ && semBotaoDeTexto) {
+        evento->accept();
+        reject();
+        return;
+    }
     QDialog::keyPressEvent(evento);
 }

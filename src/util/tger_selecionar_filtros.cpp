@@ -1,5 +1,7 @@
 #include "util/tger_selecionar_filtros.h"
 
+#include "util/janela_dona.h"
+
 #include "util/moldura_modal.h"
 
 #include "base/caminhos.h"
@@ -141,8 +143,13 @@ Tger_Selecionar_Filtros::Tger_Selecionar_Filtros(QWidget* parent) : QDialog(pare
 
 void Tger_Selecionar_Filtros::setVisible(bool visivel)
 {
-    if (visivel && !isVisible())
+    if (visivel && !isVisible()) {
         ativa();
+        // One dialog serves the whole run: each showing opens over the
+        // window the operator is in.
+        Centraliza_Sobre(this, Janela_Dona_Das_Caixas(this));
+        setProperty("caixaDialogo", pnlSenha_->isVisibleTo(this) ? QStringLiteral("senha") : QStringLiteral("filtro"));
+    }
     QDialog::setVisible(visivel);
     if (visivel && operadorProibido_)
         // After the dialog is up, as a message about what it shows.

@@ -106,6 +106,52 @@ TEST_F(DialogosQtTeste, InformationShowsOnlyFechar)
     EXPECT_EQ(botoes, QStringList{"btnFechar3"});
 }
 
+TEST_F(DialogosQtTeste, EnterAndEscCloseEveryMessageBox)
+{
+    // {buttons, key, answer}: Enter takes the focused button, or closes a box
+    // whose only button is the flat "Fechar" (it never takes the focus).
+    const struct {
+        int botoes;
+        Qt::Key tecla;
+        bool esperado;
+    } casos[] = {
+        {12, Qt::Key_Return, true}, {12, Qt::Key_Escape, false}, {3, Qt::Key_Return, false},
+        {3, Qt::Key_Escape, false}, {4, Qt::Key_Return, false},  {4, Qt::Key_Enter, false},
+        {4, Qt::Key_Escape, false},
+    };
+    for (const auto& c : casos) {
+        quandoModal([&](QWidget* d) { tecla(d, c.tecla); });  // fails the test if the box stays open
+        EXPECT_EQ(dialogos.Confirma("Erro da ECF", "", c.botoes), c.esperado) << c.botoes << " " << c.tecla;
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialogosVisiveis().isEmpty()) << c.botoes << " " << c.tecla;
+    }
+}
+
+TEST_F(DialogosQtTeste, BoxesOpenOverTheModalWindowCentredOnIt)
+{
+    // A modal window of the program (the till) is up; the main window may be hidden.
+    QDialog tela;
+    tela.setObjectName("tela");
+    tela.setGeometry(100, 80, 600, 500);
+    QWidget* dona = nullptr;
+    QPoint centroCaixa;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        quandoModal([&](QWidget* d) {
+            dona = d->parentWidget();
+            centroCaixa = d->geometry().center();
+            modal = d->isModal();
+            tecla(d, Qt::Key_Escape);
+            QTimer::singleShot(0, &tela, &QDialog::accept);
+        });
+        dialogos.Confirma("Produto não localizado.", "", 3);
+    });
+    tela.exec();
+    ASSERT_EQ(dona, &tela);
+    EXPECT_TRUE(modal);
+    EXPECT_LE((centroCaixa - tela.geometry().center()).manhattanLength(), 4);
+}
+
 TEST(Tger_Confirma, ButtonsFollowTheDigitsAndSitWhereExpected)
 {
     garanteAplicacao();
