@@ -4,14 +4,19 @@
 //   merkal-pdv --captura <png>          starts, saves the main window as a picture and ends
 //                                       (the demo without a display)
 //   merkal-pdv --roteiro <arquivo>      starts and plays a keystroke script (app/roteiro_teclas.h)
-//                                       on the screens; ends with 0, or 1 when a step failed
+//                                       on the screens, its answers given without showing boxes;
+//                                       ends with 0, or 1 when a step failed
+//   merkal-pdv --roteiro-na-tela <arquivo>
+//                                       the same with the real boxes shown and answered with
+//                                       key presses, as a cashier does
 //   merkal-pdv --cria-banco <path>      creates an empty local database at <path> and its
 //                                       electronic-invoice sibling "Danfe_PDV.kzt", then
 //                                       upgrades both to the current schema
 //   merkal-pdv --atualiza-banco <path>  upgrades existing databases
 //
 // The database commands print the upgrade's report and end with 0 on success,
-// 1 on failure.
+// 1 on failure. With MERKAL_PDV_TRACO_DIALOGOS set (and always under a script)
+// every box shown is printed to stdout as "[caption] text".
 #include "closing/fluxo_fechamento.h"
 #include "app/inicializacao.h"
 #include "app/primeira_ativacao.h"
@@ -26,6 +31,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QtGlobal>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -53,19 +59,30 @@ int Comando_De_Banco(const QString& comando, const QString& caminho)
 
 int Uso()
 {
-    std::fprintf(stderr, "uso: merkal-pdv [--captura <png> | --roteiro <arquivo> | --cria-banco <caminho> | --atualiza-banco <caminho>]\n");
+    std::fprintf(stderr, "uso: merkal-pdv [--captura <png> | --roteiro <arquivo> | --roteiro-na-tela <arquivo> | "
+                         "--cria-banco <caminho> | --atualiza-banco <caminho>]\n");
     return 2;
 }
 
+enum class ModoRoteiro { Nenhum, Respostas, NaTela };
+
 // The program with its screens; with `captura` the main window is saved as a
-// picture once it is up and the program ends. With a script, its dialogs
-// answer from the script instead of showing boxes that would wait for a person.
-int Programa(int argc, char** argv, const QString& captura, const std::vector<PassoRoteiro>* roteiro = nullptr)
+// picture once it is up and the program ends. With a script in the mode
+// Respostas its dialogs answer from the script instead of showing boxes that
+// would wait for a person; NaTela shows them and answers with keys.
+int Programa(int argc, char** argv, const QString& captura, const std::vector<PassoRoteiro>* roteiro = nullptr,
+             ModoRoteiro modo = ModoRoteiro::Nenhum)
 {
     AplicacaoMerkal app(argc, argv);
     DialogosQt dialogos;
+    if (modo == ModoRoteiro::NaTela || qEnvironmentVariableIsSet("MERKAL_PDV_TRACO_DIALOGOS")) {
+        dialogos.aoMostrar = [](const QString& titulo, const QString& texto) {
+            std::printf("[%s] %s\n", titulo.toUtf8().constData(), texto.toUtf8().constData());
+            std::fflush(stdout);
+        };
+    }
     DialogosDoRoteiro dialogosDoRoteiro;
-    if (roteiro)
+    if (modo == ModoRoteiro::Respostas)
         Instala_Dialogos(&dialogosDoRoteiro);
     else
         Instala_Dialogos(&dialogos);
@@ -73,7 +90,9 @@ int Programa(int argc, char** argv, const QString& captura, const std::vector<Pa
     // start's own boxes (the database-path dialog when Config_PDV.ini is missing).
     std::unique_ptr<ReprodutorRoteiro> reprodutor;
     if (roteiro) {
-        reprodutor = std::make_unique<ReprodutorRoteiro>(*roteiro, dialogosDoRoteiro, nullptr);
+        reprodutor = modo == ModoRoteiro::NaTela
+                         ? std::make_unique<ReprodutorRoteiro>(*roteiro, nullptr)
+                         : std::make_unique<ReprodutorRoteiro>(*roteiro, dialogosDoRoteiro, nullptr);
         reprodutor->inicia();
     }
     // The till reaches the closing of a sale through this service.
@@ -90,6 +109,8 @@ int Programa(int argc, char** argv, const QString& captura, const std::vector<Pa
     int resultado = 0;
     if (inicio == InicioPrograma::Continuar && principal) {
         Primeira_Ativacao(*principal, ger_uteis, dtmMerkal);
+        // The keyboard starts here even on a till whose X runs no window manager.
+        principal->activateWindow();
         if (!captura.isEmpty()) {
             QTimer::singleShot(0, principal, [principal, captura] {
                 const bool salvo = principal->grab().save(captura);
@@ -126,10 +147,11 @@ int main(int argc, char** argv)
     }
     if (args.size() == 3 && args[1] == QLatin1String("--captura"))
         return Programa(argc, argv, args[2]);
-    if (args.size() == 3 && args[1] == QLatin1String("--roteiro")) {
+    const bool naTela = args.size() == 3 && args[1] == QLatin1String("--roteiro-na-tela");
+    if (args.size() == 3 && (args[1] == QLatin1String("--roteiro") || naTela)) {
         try {
             const std::vector<PassoRoteiro> roteiro = Le_Arquivo_Roteiro(args[2]);
-            return Programa(argc, argv, QString(), &roteiro);
+            return Programa(argc, argv, QString(), &roteiro, naTela ? ModoRoteiro::NaTela : ModoRoteiro::Respostas);
         } catch (const ErroRoteiro& e) {
             std::fprintf(stderr, "merkal-pdv: %s\n", e.what());
             return 1;

@@ -1,5 +1,7 @@
 #include "app/reprodutor_roteiro.h"
 
+#include "app/resposta_caixa.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -100,8 +102,6 @@ void Envia_Tecla(QWidget* principal, QKeyCombination tecla, const QString& texto
     }
 }
 
-namespace {
-
 void Digita(QWidget* principal, const QString& texto)
 {
     for (const QChar c : texto) {
@@ -112,13 +112,17 @@ void Digita(QWidget* principal, const QString& texto)
     }
 }
 
-}  // namespace
-
 // ---- ReprodutorRoteiro -------------------------------------------------------
 
 ReprodutorRoteiro::ReprodutorRoteiro(std::vector<PassoRoteiro> passos, DialogosRoteirizados& dialogos,
                                      QWidget* principal, QObject* parent)
-    : QObject(parent), passos_(std::move(passos)), dialogos_(dialogos), principal_(principal)
+    : QObject(parent), passos_(std::move(passos)), dialogos_(&dialogos), principal_(principal)
+{
+    aoTerminar = [](int resultado) { QCoreApplication::exit(resultado); };
+}
+
+ReprodutorRoteiro::ReprodutorRoteiro(std::vector<PassoRoteiro> passos, QWidget* principal, QObject* parent)
+    : QObject(parent), passos_(std::move(passos)), dialogos_(nullptr), principal_(principal)
 {
     aoTerminar = [](int resultado) { QCoreApplication::exit(resultado); };
 }
@@ -140,12 +144,16 @@ void ReprodutorRoteiro::quandoOcioso()
     // Work left by the last step (posted events) first; while a wait box is
     // open the program is busy and a key would be discarded, as on a till.
     QCoreApplication::sendPostedEvents();
+    const bool aguarde = dialogos_ ? dialogos_->aguardeAberto() : Caixa_Aguarde_Aberta();
     // While the program starts there is nothing to type into but its own
     // boxes (the database-path dialog); wait for one of them or the main window.
-    if (dialogos_.aguardeAberto() || (!principal_ && !QApplication::activeModalWidget())) {
+    if (aguarde || (!principal_ && !QApplication::activeModalWidget())) {
         agenda(10);
         return;
     }
+    // A real box takes its answer before the script goes on.
+    if (!dialogos_ && respondeCaixaAberta())
+        return;
     if (proximo_ >= passos_.size()) {
         termina(0);
         return;
@@ -172,13 +180,13 @@ bool ReprodutorRoteiro::executa(const PassoRoteiro& passo)
         Envia_Tecla(principal_, QKeyCombination(Qt::Key_Return), QStringLiteral("\r"));
         break;
     case Tipo::Responde:
-        dialogos_.responde(passo.sim);
+        guardaResposta(passo.sim);
         break;
     case Tipo::RespondeTexto:
-        dialogos_.respondeTexto(passo.texto);
+        guardaResposta(std::optional<QString>(passo.texto));
         break;
     case Tipo::RespondeCancela:
-        dialogos_.respondeTexto(std::nullopt);
+        guardaResposta(std::optional<QString>());
         break;
     case Tipo::Espera:
         break;
@@ -195,7 +203,39 @@ bool ReprodutorRoteiro::executa(const PassoRoteiro& passo)
     case Tipo::Fim:
         termina(0);
         return false;
+    case Tipo::Operador:
+        // The program goes on in the hands of the person at the keyboard.
+        terminado_ = true;
+        return false;
     }
+    return true;
+}
+
+void ReprodutorRoteiro::guardaResposta(DialogosRoteirizados::Resposta resposta)
+{
+    if (!dialogos_) {
+        respostas_.push_back(std::move(resposta));
+        return;
+    }
+    if (const bool* sim = std::get_if<bool>(&resposta))
+        dialogos_->responde(*sim);
+    else
+        dialogos_->respondeTexto(std::get<std::optional<QString>>(resposta));
+}
+
+bool ReprodutorRoteiro::respondeCaixaAberta()
+{
+    QWidget* caixa = Caixa_Aberta();
+    if (!caixa)
+        return false;
+    agenda(0);
+    std::optional<DialogosRoteirizados::Resposta> resposta;
+    if (!respostas_.empty()) {
+        resposta = std::move(respostas_.front());
+        respostas_.pop_front();
+    }
+    if (!Responde_Caixa(caixa, resposta, principal_))
+        std::fprintf(stderr, "merkal-pdv: roteiro sem resposta para a pergunta acima\n");
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <deque>
 #include <functional>
 
 // The scripted dialogs of a run: no box ever blocks (answers come from the
@@ -30,9 +31,14 @@ private:
 
 class ReprodutorRoteiro : public QObject {
 public:
-    // `principal` is the window pictured or typed into when no other is active.
+    // Scripted answers: `dialogos` takes the "responde" lines and no box is
+    // shown. `principal` is the window pictured or typed into when no other
+    // is active.
     ReprodutorRoteiro(std::vector<PassoRoteiro> passos, DialogosRoteirizados& dialogos, QWidget* principal,
                       QObject* parent = nullptr);
+    // Real boxes: the program shows them (DialogosQt) and the player answers
+    // each with key presses, as a cashier would (app/resposta_caixa.h).
+    ReprodutorRoteiro(std::vector<PassoRoteiro> passos, QWidget* principal, QObject* parent = nullptr);
 
     // Starts playing once the event loop runs. Until the main window is given
     // (definePrincipal) only modal boxes of the start are played into.
@@ -49,12 +55,15 @@ public:
 private:
     void agenda(int ms = 0);
     void quandoOcioso();
+    bool respondeCaixaAberta();
     bool executa(const PassoRoteiro& passo);
+    void guardaResposta(DialogosRoteirizados::Resposta resposta);
     void termina(int resultado);
 
     std::vector<PassoRoteiro> passos_;
     std::size_t proximo_ = 0;
-    DialogosRoteirizados& dialogos_;
+    DialogosRoteirizados* dialogos_;  // null: real boxes
+    std::deque<DialogosRoteirizados::Resposta> respostas_;  // real boxes: answers not used yet
     QPointer<QWidget> principal_;
     bool terminado_ = false;
     int resultado_ = 0;
@@ -65,3 +74,5 @@ private:
 QWidget* Alvo_Das_Teclas(QWidget* principal);
 // A key pressed and released on the target.
 void Envia_Tecla(QWidget* principal, QKeyCombination tecla, const QString& texto);
+// The characters of `texto`, one key each.
+void Digita(QWidget* principal, const QString& texto);

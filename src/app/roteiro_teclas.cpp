@@ -64,6 +64,9 @@ PassoRoteiro Passo_De(const QString& comando, const QString& argumento, int linh
     } else if (comando == QLatin1String("fim")) {
         semArgumento();
         p.tipo = Tipo::Fim;
+    } else if (comando == QLatin1String("operador")) {
+        semArgumento();
+        p.tipo = Tipo::Operador;
     } else {
         throw ErroRoteiro(linha, QStringLiteral("comando desconhecido \"%1\"").arg(comando));
     }

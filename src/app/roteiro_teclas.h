@@ -12,6 +12,14 @@
 //   espera <ms>              a pause
 //   captura <arquivo.png>    a picture of the active window (or the main one)
 //   fim                      the program ends
+//   operador                 the script stops and the program stays with the
+//                            person at the keyboard
+//
+// A script is played in one of two ways (app/reprodutor_roteiro.h): with
+// scripted answers, where no box is shown and "responde" lines answer the
+// questions, or on the real boxes, where every box is shown and answered
+// with key presses: the next "responde" answer, or Enter for a box that
+// only informs.
 #include <QKeyCombination>
 #include <QString>
 #include <optional>
@@ -19,7 +27,7 @@
 #include <vector>
 
 struct PassoRoteiro {
-    enum class Tipo { Tecla, Texto, Codigo, Responde, RespondeTexto, RespondeCancela, Espera, Captura, Fim };
+    enum class Tipo { Tecla, Texto, Codigo, Responde, RespondeTexto, RespondeCancela, Espera, Captura, Fim, Operador };
     Tipo tipo = Tipo::Fim;
     int linha = 0;                 // line of the script, for messages
     QKeyCombination tecla;         // Tecla

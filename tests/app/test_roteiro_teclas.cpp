@@ -2,6 +2,7 @@
 #include "../util/aplicacao_qt.h"
 #include "app/reprodutor_roteiro.h"
 #include "app/roteiro_teclas.h"
+#include "util/dialogos_qt.h"
 #include "data/config_geral.h"
 #include "data/criacao_banco.h"
 #include "data/dtm_pdv.h"
@@ -33,7 +34,8 @@ TEST(RoteiroTeclas, EachCommandBecomesItsStep)
         "responde-cancela\n"
         "espera 250\n"
         "captura /tmp/tela.png\n"
-        "fim\n"));
+        "fim\n"
+        "operador\n"));
     struct Esperado {
         Tipo tipo;
         int linha;
@@ -43,7 +45,7 @@ TEST(RoteiroTeclas, EachCommandBecomesItsStep)
         {Tipo::Tecla, 3, {}},           {Tipo::Texto, 4, "Pão de queijo"}, {Tipo::Codigo, 5, "7891234567895"},
         {Tipo::Responde, 6, {}},        {Tipo::Responde, 7, {}},           {Tipo::RespondeTexto, 8, "1234"},
         {Tipo::RespondeTexto, 9, ""},   {Tipo::RespondeCancela, 10, {}},   {Tipo::Espera, 11, {}},
-        {Tipo::Captura, 12, "/tmp/tela.png"}, {Tipo::Fim, 13, {}},
+        {Tipo::Captura, 12, "/tmp/tela.png"}, {Tipo::Fim, 13, {}},   {Tipo::Operador, 14, {}},
     };
     ASSERT_EQ(passos.size(), tabela.size());
     for (std::size_t i = 0; i < tabela.size(); ++i) {
@@ -64,7 +66,7 @@ TEST(RoteiroTeclas, ABadLineIsNamedByItsNumber)
 {
     const std::vector<QString> ruins = {
         "tecla", "tecla Ctrl+Nada", "tecla A,B", "texto", "codigo", "responde talvez", "responde-cancela x",
-        "espera", "espera -1", "espera logo", "captura", "fim agora", "aperta Enter",
+        "espera", "espera -1", "espera logo", "captura", "fim agora", "operador ja", "aperta Enter",
     };
     for (const QString& ruim : ruins) {
         SCOPED_TRACE(ruim.toStdString());
@@ -112,6 +114,47 @@ TEST(RoteiroTeclas, ThePlayerTypesIntoTheFocusAndQueuesAnswers)
     EXPECT_EQ(campo.text(), "Ab 789");
     EXPECT_EQ(enters, 1);
     EXPECT_EQ(dialogos.respostasPendentes(), 1u);
+}
+
+TEST(RoteiroTeclas, OnTheRealBoxesEachBoxIsAnsweredWithKeys)
+{
+    garanteAplicacao();
+    DialogosQt dialogos;
+    Instala_Dialogos(&dialogos);
+    QLineEdit campo;
+    campo.show();
+    campo.activateWindow();
+    campo.setFocus();
+    // Each code typed into the field opens one kind of box, as the till does.
+    QStringList respostas;
+    QObject::connect(&campo, &QLineEdit::returnPressed, [&] {
+        const QString codigo = campo.text();
+        campo.clear();
+        if (codigo == "1")
+            respostas << (Dialogos().Confirma("Gravar?", "Pergunta", 12) ? "sim" : "nao");
+        else if (codigo == "2")
+            respostas << (Dialogos().Confirma("Produto não localizado.", "", 3) ? "sim" : "fechada");
+        else if (codigo == "3")
+            respostas << Dialogos().Pede_Texto({"Quantidade", "Quantidade:", ""}).value_or("cancelada");
+        else if (codigo == "4")
+            respostas << Dialogos().Caixa_Mensagem("Pergunta", "Cupom fiscal aberto.\r\nDeseja cancelar?", 2, 4);
+        else if (codigo == "5")
+            respostas << (Dialogos().Confirma("Finalizar o sistema?", "Pergunta", 12) ? "sim" : "nao");
+    });
+    ReprodutorRoteiro reprodutor(Le_Roteiro("responde nao\ncodigo 1\n"
+                                            "codigo 2\n"  // informs: Enter closes it
+                                            "responde-texto 42\ncodigo 3\n"
+                                            "responde nao\ncodigo 4\n"
+                                            "responde sim\ncodigo 5\n"),
+                                 &campo);
+    int resultado = -1;
+    reprodutor.aoTerminar = [&](int r) { resultado = r; };
+    reprodutor.inicia();
+    for (int i = 0; i < 1000 && !reprodutor.terminado(); ++i)  // a guard, not a timing
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    Instala_Dialogos(nullptr);
+    EXPECT_EQ(resultado, 0);
+    EXPECT_EQ(respostas, (QStringList{"nao", "fechada", "42", "NAO", "sim"}));
 }
 
 namespace {
