@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -139,6 +140,11 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
 
     criaTimers();
     qApp->installEventFilter(this);
+    // Maximising is the window manager's work: on a till whose X runs none
+    // the window would open at its default size, so it is also given the
+    // whole screen.
+    if (const QScreen* tela = screen())
+        setGeometry(tela->availableGeometry());
     setWindowState(Qt::WindowMaximized);
 }
 

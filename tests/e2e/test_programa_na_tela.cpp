@@ -37,6 +37,10 @@ protected:
     {
         ASSERT_TRUE(programa_->inicia()) << programa_->erro().toStdString();
         programa_->captura("tela-principal");
+        // Maximised, with no window manager to do it.
+        const auto principal = tela_->janelaComTitulo(kPrincipal);
+        ASSERT_TRUE(principal);
+        EXPECT_EQ(principal->geometria, QRect(0, 0, 1024, 768));
     }
 
     // Ctrl+F3 on the main window: till 1, waiting for codes.
