@@ -15,10 +15,12 @@
 //   merkal-pdv --atualiza-banco <path>  upgrades existing databases
 //
 // The database commands print the upgrade's report and end with 0 on success,
-// 1 on failure. With MERKAL_PDV_TRACO_DIALOGOS set (and always under a script)
-// every box shown is printed to stdout as "[caption] text".
+// 1 on failure. With MERKAL_PDV_TRACO set (and under --roteiro-na-tela) every
+// box shown and every text of the till's status line is printed to stdout as
+// "[caption] text" ("[Status] text" for the status line).
 #include "closing/fluxo_fechamento.h"
 #include "app/inicializacao.h"
+#include "base/traco_operador.h"
 #include "app/primeira_ativacao.h"
 #include "data/modulos.h"
 #include "util/tger_uteis.h"
@@ -75,11 +77,11 @@ int Programa(int argc, char** argv, const QString& captura, const std::vector<Pa
 {
     AplicacaoMerkal app(argc, argv);
     DialogosQt dialogos;
-    if (modo == ModoRoteiro::NaTela || qEnvironmentVariableIsSet("MERKAL_PDV_TRACO_DIALOGOS")) {
-        dialogos.aoMostrar = [](const QString& titulo, const QString& texto) {
+    if (modo == ModoRoteiro::NaTela || qEnvironmentVariableIsSet("MERKAL_PDV_TRACO")) {
+        Define_Traco_Operador([](const QString& titulo, const QString& texto) {
             std::printf("[%s] %s\n", titulo.toUtf8().constData(), texto.toUtf8().constData());
             std::fflush(stdout);
-        };
+        });
     }
     DialogosDoRoteiro dialogosDoRoteiro;
     if (modo == ModoRoteiro::Respostas)

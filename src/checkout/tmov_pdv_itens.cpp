@@ -2,6 +2,8 @@
 // price consultation, item cancel and the cash drawer.
 #include "base/dialogos.h"
 #include "base/numeros.h"
+#include "base/rotina_atual.h"
+#include "base/traco_operador.h"
 #include "checkout/cancela_item.h"
 #include "checkout/codigo_lido.h"
 #include "checkout/gaveta_pdv.h"
@@ -31,10 +33,15 @@ qint64 Codigo_Escolhido(const QString& codigo)
 
 }  // namespace
 
-void Tmov_PDV::say_status_frente(const QString& texto) { statusFrente->setText(venda_.textoStatus(texto)); }
+void Tmov_PDV::say_status_frente(const QString& texto)
+{
+    statusFrente->setText(venda_.textoStatus(texto));
+    Traco_Operador(QStringLiteral("Status"), statusFrente->text());
+}
 
 void Tmov_PDV::addItem()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.addItem"));
     if (venda_.addItem())
         produtoPendente_.reset();
     edtUnitario->setReadOnly(true);
@@ -45,6 +52,7 @@ void Tmov_PDV::Emite_Som_aviso() { QApplication::beep(); }
 
 void Tmov_PDV::Focodeproduto()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.Focodeproduto"));
     edtBarras->clear();
     edtBarras->setFocus();
 }
@@ -94,6 +102,7 @@ void Tmov_PDV::mostraItens()
 
 void Tmov_PDV::registra(const Produto& produto, bool recalculaPreco)
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.Imprimir_o_Produto"));
     produtoPendente_ = produto;
     const ResultadoRegistro r = registro_->Imprimir_o_Produto(produto, recalculaPreco);
     if (!registro_->textoStatus().isEmpty())
@@ -112,6 +121,7 @@ void Tmov_PDV::registra(const Produto& produto, bool recalculaPreco)
 
 void Tmov_PDV::edtBarrasExit()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.edtBarrasExit"));
     const QString codigo = edtBarras->text().trimmed();
     if (codigo.isEmpty()) {
         if (permiteConsProduto_ && !venda_.consultaPrecos()) {
@@ -165,6 +175,7 @@ void Tmov_PDV::edtBarrasExit()
 
 void Tmov_PDV::saidaUnitario()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.edtUnitarioExit"));
     ItemVenda* item = venda_.pendente();
     double preco = 0;
     try {
@@ -187,6 +198,7 @@ void Tmov_PDV::saidaUnitario()
 
 void Tmov_PDV::saidaQuantidade()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.edtQuantidadeExit"));
     const QuantidadeDigitada q = Le_Quantidade_Digitada(edtQuantidade->text());
     if (q.situacao == QuantidadeDigitada::Situacao::AcimaDoLimite)
         Dialogos().Confirma(QString::fromUtf8(MENSAGEM_QUANTIDADE_NAO_SUPORTADA), QString(), 3);
@@ -203,6 +215,7 @@ void Tmov_PDV::saidaQuantidade()
 
 void Tmov_PDV::xQuantidade()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.xQuantidade"));
     if (!entradaLiberada_)
         return;
     if (presetQuantidade_ > 0) {
@@ -243,6 +256,7 @@ void Tmov_PDV::xQuantidade()
 
 void Tmov_PDV::cancelaItem()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.cancelaItem"));
     if (!entradaLiberada_)
         return;
     if (!Pede_Senha_Operador(pdv_, QStringLiteral("SENHA_CANCELA_ITEM_CF"),
@@ -261,6 +275,7 @@ void Tmov_PDV::cancelaItem()
 
 void Tmov_PDV::abrirGaveta()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.abrirGaveta"));
     const CaminhoGaveta caminho = Caminho_Da_Gaveta(modelo_, libFiscal().spooler, libFiscal().nfce);
     if (caminho.pelaImpressoraFiscal)
         Abrir_Gaveta();
@@ -270,6 +285,7 @@ void Tmov_PDV::abrirGaveta()
 
 void Tmov_PDV::Produtos()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.Produtos"));
     venda_.setConsultaPrecos(!venda_.consultaPrecos());
     lblConsulta->clear();
     lblConsulta->setVisible(venda_.consultaPrecos());
@@ -306,6 +322,7 @@ void Tmov_PDV::mostraConsulta(const QString& nome, double preco, double quantida
 
 void Tmov_PDV::Consultacliente()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.Consultacliente"));
     const QString codigo = Busca_Dados_Padrao_Servico().Busca(QStringLiteral("CLIENTE"));
     if (!codigo.trimmed().isEmpty())
         cliente_ = Codigo_Escolhido(codigo);

@@ -1,5 +1,6 @@
 #include "util/dialogos_qt.h"
 
+#include "base/traco_operador.h"
 #include "util/janela_dona.h"
 #include "util/tger_selecionar_filtros.h"
 
@@ -85,8 +86,7 @@ DialogosQt::~DialogosQt()
 
 void DialogosQt::avisa(const QString& titulo, const QString& texto) const
 {
-    if (aoMostrar)
-        aoMostrar(titulo, texto);
+    Traco_Operador(titulo, texto);
 }
 
 bool DialogosQt::Confirma(const QString& mensagem, const QString& titulo, int botoes)

@@ -4,13 +4,12 @@
 // over the window the operator is in (util/janela_dona.h) and carries the
 // property "caixaDialogo" ("informa", "pergunta", "texto", "senha",
 // "aguarde"; the password prompt "senha") so a key player can tell what
-// it answers.
+// it answers. Each box is told to the operator's trace as it opens
+// (base/traco_operador.h; the wait box as "Aguarde").
 #include "base/dialogos.h"
 #include "util/tger_confirma.h"
 
 #include <QPointer>
-
-#include <functional>
 
 class DialogosQt : public ServicoDialogos {
 public:
@@ -34,10 +33,6 @@ public:
 
     // True while a wait box is shown.
     bool aguardeAberto() const { return !aguarde_.isNull(); }
-
-    // Told the caption and text of every box as it opens (the wait box as
-    // "Aguarde"): the program's trace of what the operator was shown.
-    std::function<void(const QString& titulo, const QString& texto)> aoMostrar;
 
 private:
     void fechaAguarde();

@@ -13,9 +13,10 @@ const QString kBuild = QStringLiteral(MERKAL_E2E_BUILD);
 
 }  // namespace
 
-ProgramaE2e::ProgramaE2e(const QString& nome, TelaX& tela) : nome_(nome), tela_(tela)
+ProgramaE2e::ProgramaE2e(const QString& nome, TelaX& tela)
+    : nome_(nome), tela_(tela), temporaria_(QDir::tempPath() + QStringLiteral("/merkal-e2e-XXXXXX"))
 {
-    pasta_ = kBuild + QStringLiteral("/e2e/") + nome;
+    pasta_ = temporaria_.path() + QStringLiteral("/pdv");
     capturas_ = kBuild + QStringLiteral("/e2e/capturas/") + nome;
 }
 
@@ -66,7 +67,7 @@ bool ProgramaE2e::inicia()
     ambiente.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("MERKAL_TESTE_DISPLAY"));
     ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     ambiente.insert(QStringLiteral("MERKAL_PDV_HOME"), pasta_);
-    ambiente.insert(QStringLiteral("MERKAL_PDV_TRACO_DIALOGOS"), QStringLiteral("1"));
+    ambiente.insert(QStringLiteral("MERKAL_PDV_TRACO"), QStringLiteral("1"));
     ambiente.remove(QStringLiteral("WAYLAND_DISPLAY"));
     processo_.setProcessEnvironment(ambiente);
     processo_.setWorkingDirectory(pasta_);

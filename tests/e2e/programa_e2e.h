@@ -1,20 +1,22 @@
 #pragma once
 // The real program on a demo folder of its own, on the test's X display:
 // started as a cashier starts it, watched from outside (its windows on the
-// display, the boxes it reports on stdout as "[caption] text" with
-// MERKAL_PDV_TRACO_DIALOGOS set, its files) and never answered by a script.
+// display, the boxes and status lines it reports on stdout as "[caption]
+// text" with MERKAL_PDV_TRACO set, its files) and never answered by a script.
 #include "tela_x.h"
 
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <optional>
 
 class ProgramaE2e {
 public:
-    // `nome` names the folder (build/e2e/<nome>) and its screenshots
-    // (build/e2e/capturas/<nome>/).
+    // `nome` names the screenshots' folder (build/e2e/capturas/<nome>/). The
+    // program folder is a temporary one with a short path: the settings that
+    // hold database paths take 100 characters.
     ProgramaE2e(const QString& nome, TelaX& tela);
     ~ProgramaE2e();
 
@@ -54,6 +56,7 @@ private:
     void le();
     QString nome_;
     TelaX& tela_;
+    QTemporaryDir temporaria_;
     QString pasta_;
     QString capturas_;
     int passo_ = 0;

@@ -73,6 +73,10 @@ void TelaX::reinicia()
     if (!dpy_)
         return;
     const Window raiz = DefaultRootWindow(dpy_);
+    // A program an earlier test left on the display would take the keys.
+    for (const Janela& j : janelas())
+        XKillClient(dpy_, j.id);
+    XSync(dpy_, False);
     XSetInputFocus(dpy_, PointerRoot, RevertToPointerRoot, CurrentTime);
     XWindowAttributes a;
     XGetWindowAttributes(dpy_, raiz, &a);

@@ -26,7 +26,8 @@ public:
 
     bool conectada() const { return dpy_ != nullptr; }
 
-    // The display as a fresh X session has it: no window holds the focus
+    // The display as a fresh X session has it: no program's window left on it
+    // by an earlier test (their X connections are closed), no window holds the focus
     // (keys go to the window under the pointer). The pointer rests in the
     // bottom right corner, below the till (1024x738): keys typed while no
     // window of the program holds the focus are lost there, as on a till

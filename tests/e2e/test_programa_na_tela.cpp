@@ -43,12 +43,20 @@ protected:
         EXPECT_EQ(principal->geometria, QRect(0, 0, 1024, 768));
     }
 
-    // Ctrl+F3 on the main window: till 1, waiting for codes.
+    // Ctrl+F3 on the main window: till 1, once it waits for codes. As a
+    // cashier does, the test waits for the status line to show the device
+    // after the server ping: keys typed while the till starts are lost.
     void abreCaixa()
     {
         tela_->tecla("F3", {"Control_L"});
         ASSERT_TRUE(programa_->esperaJanelaComFoco(kFrenteDeCaixa)) << programa_->saida().toStdString();
-        QThread::msleep(300);
+        const QString conectando = QStringLiteral("[Status] Conectando... banco de dados servidor.");
+        ASSERT_TRUE(programa_->espera([&] {
+            const QString saida = programa_->saida();
+            const qsizetype c = saida.lastIndexOf(conectando);
+            return c >= lidos_ && saida.indexOf(QStringLiteral("[Status] Impressora: "), c) > c;
+        }, 20000)) << programa_->saida().toStdString();
+        lidos_ = programa_->saida().size();
         programa_->captura("frente-de-caixa");
     }
 
