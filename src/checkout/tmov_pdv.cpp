@@ -2,6 +2,7 @@
 
 #include "base/dialogos.h"
 #include "base/numeros.h"
+#include "base/rotina_atual.h"
 #include "checkout/indices_formas_ecf.h"
 #include "checkout/restauracao_venda.h"
 #include "checkout/teclas_pdv.h"
@@ -175,6 +176,7 @@ void Tmov_PDV::showEvent(QShowEvent* evento)
 
 void Tmov_PDV::primeiraAtivacao()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.FormActivate"));
     fechando_ = false;
     const QString n = QString::number(numero_);
     auto texto = [&](const QString& chave) { return Busca_Valor_Referencia(pdv_, chave, QStringLiteral("S")).toString(); };
@@ -279,17 +281,20 @@ void Tmov_PDV::primeiraAtivacao()
 
 void Tmov_PDV::chama_Tela_Fechamento(const QString& modo, int codigo)
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.chama_Tela_Fechamento"));
     Servico_Fechamento().chama_Tela_Fechamento(*this, modo, codigo);
 }
 
 void Tmov_PDV::Zera_Crt_band_autorizacao()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.Zera_Crt_band_autorizacao"));
     for (CartaoVenda& c : cartoes_)
         c = CartaoVenda{};
 }
 
 void Tmov_PDV::zeraComponentes()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.zeraComponentes"));
     presetQuantidade_ = 0;
     cliente_ = 0;
     pagamento_.Zera();
@@ -309,6 +314,7 @@ void Tmov_PDV::naoDisponivel(const QString& recurso)
 
 void Tmov_PDV::executa(int tecla, Qt::KeyboardModifiers modificadores)
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.FormShortCut"));
     const ComandoTecla c = Comando_Da_Tecla(tecla, modificadores);
     switch (c.acao) {
     case AcaoTecla::Nenhuma:
@@ -393,6 +399,7 @@ void Tmov_PDV::keyPressEvent(QKeyEvent* evento)
 
 bool Tmov_PDV::podeFechar()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.FormClose"));
     if (!venda_.vendaEmAndamento()) {
         Desativar_Impressora();
         (void)!pdv_.dtmPdvCommit();

@@ -1,5 +1,6 @@
 // The till's pop-up menu, its shortcut panel and the price tables.
 #include "base/dialogos.h"
+#include "base/rotina_atual.h"
 #include "checkout/teclas_pdv.h"
 #include "checkout/tmov_pdv.h"
 #include "fiscal/dispositivo_fiscal.h"
@@ -44,6 +45,7 @@ void Tmov_PDV::montaMenu()
 
 void Tmov_PDV::menuEscolhido(const QString& entrada)
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.PopupMenu1Click"));
     // The function-key entries act exactly as their keys.
     static const QList<QPair<QString, int>> teclas{
         {"F2 ", Qt::Key_F2}, {"F3 ", Qt::Key_F3}, {"F4 ", Qt::Key_F4}, {"F6 ", Qt::Key_F6},
@@ -82,6 +84,7 @@ void Tmov_PDV::menuEscolhido(const QString& entrada)
 
 void Tmov_PDV::selecionaTabelaPreco(int tabela)
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.selecionaTabelaPreco"));
     if (tabela == 2
         && Dialogos().Caixa_Mensagem(QStringLiteral("Pergunta"), QStringLiteral("Confima mudança para tabela de preços 2 ?"),
                                      2, 4) != QLatin1String("SIM"))

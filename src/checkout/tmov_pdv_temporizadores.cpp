@@ -1,6 +1,7 @@
 // The till's timers: server status, price refresh, idle close and scale. None
 // of them acts while a sale is in progress.
 #include "base/rede.h"
+#include "base/rotina_atual.h"
 #include "checkout/tmov_pdv.h"
 #include "data/dtm_pdv.h"
 #include "fiscal/dispositivo_fiscal.h"
@@ -41,6 +42,7 @@ void Tmov_PDV::montaTemporizadores()
 
 void Tmov_PDV::timerPingTimer()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.timerPingTimer"));
     timerPing->stop();
     if (!venda_.vendaEmAndamento()) {
         const bool ativo = Testar_Ping(caminhoLoja_);
@@ -71,6 +73,7 @@ void Tmov_PDV::deixaDeConectar()
 
 void Tmov_PDV::TimerAtualizaTXTTimer()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.TimerAtualizaTXTTimer"));
     if (venda_.vendaEmAndamento() || venda_.temItens() || atualizando_) {
         TimerAtualizaTXT->setInterval(30000);
         return;
@@ -93,6 +96,7 @@ void Tmov_PDV::TimerAtualizaTXTTimer()
 
 void Tmov_PDV::timerCloseTimer()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.timerCloseTimer"));
     if (venda_.vendaEmAndamento() || !atualizacaoConcluida_ || atualizando_ || naoFechaTela_ || !isVisible())
         return;
     // A window the till opened on top (a question, a list) is left alone.
@@ -103,5 +107,6 @@ void Tmov_PDV::timerCloseTimer()
 
 void Tmov_PDV::TimerBalancaTimer()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.TimerBalancaTimer"));
     // The checkout scale is not driven by this version: nothing is read.
 }

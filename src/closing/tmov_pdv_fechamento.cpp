@@ -3,6 +3,7 @@
 #include "base/arredondamento.h"
 #include "base/dialogos.h"
 #include "base/numeros.h"
+#include "base/rotina_atual.h"
 #include "base/textos.h"
 #include "closing/clientes_venda.h"
 #include "closing/tmov_pdv_fechamento_acres_desc.h"
@@ -174,6 +175,7 @@ void Tmov_PDV_Fechamento::montaTela()
 
 void Tmov_PDV_Fechamento::primeiraAtivacaoTela()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV_Fechamento.FormActivate"));
     const bool fidelidade =
         Busca_Valor_Referencia(pdv_, QStringLiteral("tem_Cartao_Fidelidade"), QStringLiteral("B")).toBool();
     edtCartaoFidelidade->setVisible(fidelidade);
@@ -248,12 +250,14 @@ void Tmov_PDV_Fechamento::valorEditado(int linha, int coluna)
 
 void Tmov_PDV_Fechamento::Calcula_totais()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV_Fechamento.Calcula_totais"));
     pagamento_.Calcula_totais();
     mostraValores();
 }
 
 void Tmov_PDV_Fechamento::Calcula_totais_desc_acres()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV_Fechamento.Calcula_totais_desc_acres"));
     pagamento_.Calcula_totais_desc_acres();
     mostraValores();
 }
@@ -295,6 +299,7 @@ bool Tmov_PDV_Fechamento::lerCartaoTef() const { return chkLerCartaoTEF->isCheck
 
 bool Tmov_PDV_Fechamento::Selecionacliente(qint64 codigo, bool verificaCredito, bool mensagens)
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV_Fechamento.Selecionacliente"));
     ClientePagamento& c = pagamento_.cliente;
     const std::optional<DadosCliente> dados = (codigo >= 1 && receber_) ? Le_Cliente(*receber_, codigo) : std::nullopt;
     if (!dados) {
@@ -324,6 +329,7 @@ bool Tmov_PDV_Fechamento::Selecionacliente(qint64 codigo, bool verificaCredito, 
 
 void Tmov_PDV_Fechamento::edtCodigoClienteExit()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV_Fechamento.edtCodigoClienteExit"));
     leCliente();
     const qint64 codigo = pagamento_.cliente.codigo;
     if (codigo > 0) {
@@ -344,6 +350,7 @@ void Tmov_PDV_Fechamento::edtCodigoClienteExit()
 
 void Tmov_PDV_Fechamento::edtCartaoFidelidadeExit()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV_Fechamento.edtCartaoFidelidadeExit"));
     leCliente();
     const qint64 cartao = pagamento_.cliente.cartaoFidelidade;
     if (cartao <= 0) {
@@ -369,6 +376,7 @@ void Tmov_PDV_Fechamento::edtCartaoFidelidadeExit()
 
 void Tmov_PDV_Fechamento::edtCpfCnpjExit()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV_Fechamento.edtCpfCnpjExit"));
     leCliente();
     if (Apenas_Digitos(pagamento_.cliente.cpfCnpj).isEmpty() || pagamento_.cliente.codigo != 0 || !receber_)
         return;
@@ -381,6 +389,7 @@ void Tmov_PDV_Fechamento::edtCpfCnpjExit()
 
 void Tmov_PDV_Fechamento::btnLoadClienteClick()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV_Fechamento.btnLoadClienteClick"));
     const QString codigo = Busca_Dados_Padrao_Servico().Busca(QStringLiteral("CLIENTE"));
     if (codigo.trimmed().isEmpty())
         return;
@@ -390,6 +399,7 @@ void Tmov_PDV_Fechamento::btnLoadClienteClick()
 
 void Tmov_PDV_Fechamento::btnAcresDescClick()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV_Fechamento.btnAcresDescClick"));
     PagamentoVenda& p = pagamento_;
     AcrescimoDesconto valores;
     valores.subtotal = p.subtotal;
@@ -411,6 +421,7 @@ void Tmov_PDV_Fechamento::btnAcresDescClick()
 
 void Tmov_PDV_Fechamento::btnLoadDescontosClick()
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV_Fechamento.btnLoadDescontosClick"));
     const bool mostra = !memoListadecontos1->isVisible();
     if (mostra) {
         const QRect g = gridPgto->geometry();
@@ -476,6 +487,7 @@ bool Tmov_PDV_Fechamento::eventFilter(QObject* objeto, QEvent* evento)
 
 void Tmov_PDV_Fechamento::keyPressEvent(QKeyEvent* evento)
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV_Fechamento.FormKeyDown"));
     const bool soCtrl = (evento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
                         == Qt::ControlModifier;
     switch (evento->key()) {
@@ -497,6 +509,7 @@ void Tmov_PDV_Fechamento::keyPressEvent(QKeyEvent* evento)
 
 void Tmov_PDV_Fechamento::done(int resultado)
 {
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV_Fechamento.btnConfirmarClick"));
     if (resultado != QDialog::Accepted) {
         QDialog::done(resultado);
         return;

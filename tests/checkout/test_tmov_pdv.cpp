@@ -1,5 +1,6 @@
 // The till screen on the offscreen platform: codes typed into the code field
 // with Enter, the running total, the quantity key and closing with a sale.
+#include "base/rotina_atual.h"
 #include "checkout/tmov_pdv.h"
 #include "data/config_geral.h"
 #include "data/script_sql.h"
@@ -363,3 +364,15 @@ TEST_F(TelaPdvTest, VendaInterrompidaVoltaNaProximaAbertura)
 
 }  // namespace
 
+TEST_F(TelaPdvTest, AsRotinasDaTelaMarcamSeuNomeParaORelatorioDeErro)
+{
+    // Whatever the main window marked before, an error in the till names a routine of the till.
+    for (const Qt::Key t : {Qt::Key_F7, Qt::Key_F7, Qt::Key_F12, Qt::Key_F2, Qt::Key_F8}) {
+        Define_Rotina_Atual("TfrmPrincipal.ChamaMenu");
+        tecla(barras, t);
+        EXPECT_TRUE(Rotina_Atual().startsWith("Tmov_PDV.")) << t << " " << Rotina_Atual().toStdString();
+    }
+    Define_Rotina_Atual("TfrmPrincipal.ChamaMenu");
+    digita("7891000100103");
+    EXPECT_TRUE(Rotina_Atual().startsWith("Tmov_PDV.")) << Rotina_Atual().toStdString();
+}
