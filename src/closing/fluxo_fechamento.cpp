@@ -7,6 +7,7 @@
 #include "base/documentos.h"
 #include "base/numeros.h"
 #include "base/relogio.h"
+#include "base/rotina_atual.h"
 #include "base/textos.h"
 #include "checkout/gravacao_venda.h"
 #include "checkout/itens_spooler.h"
@@ -16,6 +17,7 @@
 #include "closing/tmov_pdv_ler_dados_cartao.h"
 #include "data/config_geral.h"
 #include "data/dtm_pdv.h"
+#include "fiscal/caixa_balcao.h"
 #include "fiscal/dispositivo_fiscal.h"
 #include "fiscal/tlib_fiscal.h"
 
@@ -232,6 +234,7 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     contexto.estado.data_cupom = Info_Impressora(QStringLiteral("data"));
     contexto.estado.valor_total = total;
     contexto.estado.valor_prazo = parcelado;
+    contexto.operador_caixa = Texto_Operador_Caixa(t.pdv_);
     contexto.itens = t.venda_.tblItens();
     contexto.modo_descricao = t.registro_->opcoes().descricaoPorNome ? ModoDescricao::Nome : ModoDescricao::Apelido;
     dados.mensagem = Trata_Mensagem_do_ECF(contexto, QStringLiteral("CF"), comParcelas);
@@ -275,6 +278,7 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     gravacao.pago = pago;
     gravacao.troco = pagamento.troco;
     gravacao.preVenda = t.registro_->opcoes().preVenda;
+    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.Gravar_a_venda"));
     GravacaoVenda gravador(t.pdv_, &t.merkal_, t.receber_, t.nfe_, t.numero_);
     gravador.defineEquipamento(t.equipamento_);
     // The coupon is already closed on the device: a sale that did not reach the

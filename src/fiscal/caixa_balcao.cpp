@@ -104,6 +104,13 @@ qint64 Caixa_Aberto(TdtmPDV& pdv)
     return q.campo(QStringLiteral("cx_id")).asInteger();
 }
 
+QString Texto_Operador_Caixa(TdtmPDV& pdv)
+{
+    const qint64 caixa = Caixa_Aberto(pdv);
+    const std::optional<PeriodoCaixa> periodo = caixa > 0 ? Le_Periodo_Caixa(pdv, caixa) : std::nullopt;
+    return periodo ? QStringLiteral("Operador: ") + periodo->operador.trimmed() : QStringLiteral("Operador:");
+}
+
 // ---- the edit of a period -------------------------------------------------
 
 CaixaBalcao::CaixaBalcao(TdtmPDV& pdv, Tger_uteis& uteis) : pdv_(pdv), uteis_(uteis) {}

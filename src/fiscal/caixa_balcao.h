@@ -32,6 +32,9 @@ struct PeriodoCaixa {
 std::optional<PeriodoCaixa> Le_Periodo_Caixa(TdtmPDV& pdv, qint64 cxId);
 // The cx_id of the open period, 0 when none is open.
 qint64 Caixa_Aberto(TdtmPDV& pdv);
+// "Operador: " and the operator of the open period (what the till shows and
+// the coupon texts print); "Operador:" alone when no period is open.
+QString Texto_Operador_Caixa(TdtmPDV& pdv);
 
 enum class EdicaoCaixa { Nenhuma, Abertura, Fechamento };
 

@@ -5,6 +5,8 @@
 #include "data/dtm_receber.h"
 #include "data/script_sql.h"
 
+#include <QFile>
+
 namespace {
 
 class TelaFechamentoTest : public TelaPdvTest {
@@ -67,6 +69,30 @@ TEST_F(TelaFechamentoTest, F4PagaComTrocoEGravaAVenda)
     // The next sale starts on a fresh coupon.
     digita("20");
     EXPECT_EQ(total->text(), "7,45");
+}
+
+// The coupon's footer names the operator of the open cash period.
+class TelaFechamentoOperadorTest : public TelaFechamentoTest {
+protected:
+    void configura() override
+    {
+        TelaFechamentoTest::configura();
+        Grava_Valor_Referencia(*pdv, "memoRodape", "M", "Caixa: ^x.operadorcx^");
+        Executa_Script(pdv->ibtPDV, R"(
+            INSERT INTO CX_MOVIMENTO (CX_ID, CX_OPERADOR, CX_ATIVO) VALUES (1, 'MARIA', 'T');
+        )");
+    }
+};
+
+TEST_F(TelaFechamentoOperadorTest, ORodapeDoCupomTrazOOperadorDoCaixaAberto)
+{
+    digita("7891000100103");
+    quandoModal([this](QWidget* d) { tecla(d, Qt::Key_F9); });
+    tecla(barras, Qt::Key_F4);
+    ASSERT_EQ(Status_Impressora(), "Livre");
+    QFile papel(porta);
+    ASSERT_TRUE(papel.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(papel.readAll().contains("Caixa: Operador: MARIA"));
 }
 
 TEST_F(TelaFechamentoTest, DescontoNaTelaDePagamentoEntraNoValorEmDinheiro)

@@ -98,6 +98,7 @@ TEST_F(CaixaBalcaoTest, AberturaSuprimentoSangriaEFechamento)
     std::optional<PeriodoCaixa> p = Le_Periodo_Caixa(*pdv, id);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->operador, "MARIA");
+    EXPECT_EQ(Texto_Operador_Caixa(*pdv), "Operador: MARIA");
     EXPECT_DOUBLE_EQ(p->valorAbertura, 100);
     EXPECT_DOUBLE_EQ(p->entradas, 50);
     EXPECT_DOUBLE_EQ(p->saidas, 20);
@@ -120,6 +121,7 @@ TEST_F(CaixaBalcaoTest, AberturaSuprimentoSangriaEFechamento)
     EXPECT_EQ(p->horaFechamento, "17:32:00");
     EXPECT_DOUBLE_EQ(p->fechamento, 130);
     EXPECT_EQ(Caixa_Aberto(*pdv), 0);
+    EXPECT_EQ(Texto_Operador_Caixa(*pdv), "Operador:");
     EXPECT_TRUE(mensagens().isEmpty()) << mensagens().join("\n").toStdString();
 }
 
