@@ -17,10 +17,27 @@ bool Cancela_Item_Vendido(VendaPdv& venda, TdtmPDV& pdv, int codItem, int preVen
     venda.cancelaPendente();
     venda.removeItem(codItem);
     if (preVenda == 0) {
-        pdv.DeleteRegistro(QStringLiteral("TMP_PREVENDA_ITEM"),
-                           QStringLiteral("Pre_id=0 and pre_nro_item=") + Inteiro_Sql(codItem));
-        // A failed commit is told by the module; the device already cancelled the item.
-        (void)!pdv.dtmPdvCommit();
+        // The device already cancelled the item: a recovery row left behind
+        // would offer it for sale again after a crash, so a refusal is tried
+        // again while the operator asks for it.
+        while (!Apaga_Recuperacao_Do_Item(pdv, codItem)
+               && Dialogos().Pergunta(QStringLiteral("O item foi cancelado na impressora, mas não foi apagado do banco de "
+                                                     "dados do PDV.\r\nTentar gravar novamente?"))) {
+        }
     }
     return true;
+}
+
+bool Apaga_Recuperacao_Do_Item(TdtmPDV& pdv, int codItem)
+{
+    try {
+        pdv.DeleteRegistro(QStringLiteral("TMP_PREVENDA_ITEM"),
+                           QStringLiteral("Pre_id=0 and pre_nro_item=") + Inteiro_Sql(codItem));
+    } catch (const std::exception& e) {
+        pdv.dtmRollback();
+        Dialogos().Confirma(QString::fromUtf8(e.what()), QString(), 3);
+        return false;
+    }
+    // A failed commit is told by the module and rolled back.
+    return pdv.dtmPdvCommit();
 }

@@ -10,3 +10,7 @@ class VendaPdv;
 // message and changes nothing. `preVenda` non-zero: the items belong to a
 // loaded pre-sale and have no recovery rows.
 bool Cancela_Item_Vendido(VendaPdv& venda, TdtmPDV& pdv, int codItem, int preVenda);
+
+// Deletes the recovery row of item `codItem` and commits; false (told to the
+// operator, nothing left pending) when the database refused either.
+bool Apaga_Recuperacao_Do_Item(TdtmPDV& pdv, int codItem);

@@ -2,6 +2,7 @@
 // item number, the recovery rows and the running total.
 #include "checkout/cancela_item.h"
 #include "checkout/registro_item.h"
+#include "data/script_sql.h"
 #include "fiscal/dispositivo_fiscal.h"
 #include "fiscal/ecf_gravador.h"
 #include "fiscal/tlib_fiscal.h"
@@ -116,6 +117,35 @@ TEST_F(RegistroItemTest, ItemCanceladoSaiDoTotalEDaRecuperacaoUmaVezSo)
     EXPECT_TRUE(dialogos.textos().contains("Não foi possível cancelar o ítem.\r\nÍtem não existe ou já cancelado."));
     EXPECT_DOUBLE_EQ(venda.total(), 14.9);
     EXPECT_EQ(recuperacao(), QStringList({"2:20:UN"}));
+}
+
+TEST_F(RegistroItemTest, RecuperacaoQueOBancoRecusaApagarEPedidaDeNovoAoOperador)
+{
+    ASSERT_TRUE(Ativar_Impressora(porta, "ecfBematech", false, 2));
+    ASSERT_EQ(registra(10), ResultadoRegistro::Registrado);
+    venda.addItem();
+    // The recovery table refuses deletes while a flag row exists.
+    Executa_Script(pdv->ibtPDV, R"(
+        CREATE TABLE TRAVA_TESTE (X INTEGER);
+        INSERT INTO TRAVA_TESTE VALUES (1);
+        CREATE EXCEPTION E_TRAVA_TESTE 'exclusao recusada';
+        SET TERM ^ ;
+        CREATE TRIGGER T_TRAVA_TESTE FOR TMP_PREVENDA_ITEM BEFORE DELETE AS
+        BEGIN IF (EXISTS (SELECT 1 FROM TRAVA_TESTE)) THEN EXCEPTION E_TRAVA_TESTE; END^
+        SET TERM ; ^
+    )");
+    dialogos.responde(true);   // try again: still refused
+    dialogos.responde(false);  // give up
+    EXPECT_TRUE(Cancela_Item_Vendido(venda, *pdv, 1, 0));
+    const QString pergunta = "O item foi cancelado na impressora, mas não foi apagado do banco de dados do PDV."
+                             "\r\nTentar gravar novamente?";
+    EXPECT_EQ(dialogos.textos().count(pergunta), 2);
+    EXPECT_EQ(recuperacao().size(), 1);  // left, and the operator was told
+
+    // Once the database takes it, the row goes.
+    Executa_Script(pdv->ibtPDV, "DELETE FROM TRAVA_TESTE;");
+    EXPECT_TRUE(Apaga_Recuperacao_Do_Item(*pdv, 1));
+    EXPECT_TRUE(recuperacao().isEmpty());
 }
 
 TEST_F(RegistroItemTest, ItemRecusadoNaNfceNaoAvancaOContador)
