@@ -11,6 +11,15 @@ std::vector<const ItemVenda*> VendaPdv::itensVisiveis() const
     return r;
 }
 
+std::vector<ItemVenda> VendaPdv::itensVendidos() const
+{
+    std::vector<ItemVenda> r;
+    for (const ItemVenda& i : itens_)
+        if (i.item_ativo && i.cod_item > 0 && i.cod_pro > 0)
+            r.push_back(i);
+    return r;
+}
+
 bool VendaPdv::addItem()
 {
     if (editando_)

@@ -13,6 +13,9 @@ public:
     const std::vector<ItemVenda>& tblItens() const { return itens_; }
     // The records the grids show (item_ativo true).
     std::vector<const ItemVenda*> itensVisiveis() const;
+    // The items sold: active, with an item number and a product. What the
+    // closing prints and records; never the blank pending record.
+    std::vector<ItemVenda> itensVendidos() const;
 
     // Appends the blank pending record, unless one is still being edited.
     // Returns false when it did nothing.

@@ -235,14 +235,14 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     contexto.estado.valor_total = total;
     contexto.estado.valor_prazo = parcelado;
     contexto.operador_caixa = Texto_Operador_Caixa(t.pdv_);
-    contexto.itens = t.venda_.tblItens();
+    contexto.itens = t.venda_.itensVendidos();
     contexto.modo_descricao = t.registro_->opcoes().descricaoPorNome ? ModoDescricao::Nome : ModoDescricao::Apelido;
     dados.mensagem = Trata_Mensagem_do_ECF(contexto, QStringLiteral("CF"), comParcelas);
     dados.comprovante = Trata_Mensagem_do_ECF(contexto, QStringLiteral("C_ADC"), comParcelas);
     dados.copia = Trata_Mensagem_do_ECF(contexto, QStringLiteral("COPIA_CF"), comParcelas);
 
     if (libFiscal().spooler && !libFiscal().nfce)
-        Imprime_itens_NF_Spooler(t.venda_.tblItens(), contexto.modo_descricao);
+        Imprime_itens_NF_Spooler(contexto.itens, contexto.modo_descricao);
     dados.totalPago = pago;
     dados.acrescimo = pagamento.acrescimoValor;
     dados.desconto = pagamento.descontoValor;

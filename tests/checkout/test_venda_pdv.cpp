@@ -33,6 +33,22 @@ TEST(VendaPdv, RegistroSemNumeroDeItemFicaInativoEFora)
     EXPECT_FALSE(venda.semItensAinda());
 }
 
+TEST(VendaPdv, ItensVendidosDeixamDeForaOPendenteEOsRecusados)
+{
+    VendaPdv venda;
+    venda.addItem();
+    venda.pendente()->cod_item = 1;
+    venda.pendente()->cod_pro = 10;
+    venda.postaPendente();
+    venda.addItem();
+    venda.pendente()->cod_pro = 20;
+    venda.postaPendente();  // refused by the device: inactive
+    venda.addItem();        // the blank record waiting for the next code
+    const std::vector<ItemVenda> vendidos = venda.itensVendidos();
+    ASSERT_EQ(vendidos.size(), 1u);
+    EXPECT_EQ(vendidos[0].cod_pro, 10);
+}
+
 TEST(VendaPdv, LinhaDeStatusNaConsultaETabela)
 {
     VendaPdv venda;
