@@ -124,16 +124,7 @@ TEST_F(RegistroItemTest, RecuperacaoQueOBancoRecusaApagarEPedidaDeNovoAoOperador
     ASSERT_TRUE(Ativar_Impressora(porta, "ecfBematech", false, 2));
     ASSERT_EQ(registra(10), ResultadoRegistro::Registrado);
     venda.addItem();
-    // The recovery table refuses deletes while a flag row exists.
-    Executa_Script(pdv->ibtPDV, R"(
-        CREATE TABLE TRAVA_TESTE (X INTEGER);
-        INSERT INTO TRAVA_TESTE VALUES (1);
-        CREATE EXCEPTION E_TRAVA_TESTE 'exclusao recusada';
-        SET TERM ^ ;
-        CREATE TRIGGER T_TRAVA_TESTE FOR TMP_PREVENDA_ITEM BEFORE DELETE AS
-        BEGIN IF (EXISTS (SELECT 1 FROM TRAVA_TESTE)) THEN EXCEPTION E_TRAVA_TESTE; END^
-        SET TERM ; ^
-    )");
+    Trava_Tabela_Teste(pdv->ibtPDV, "TMP_PREVENDA_ITEM", "DELETE");
     dialogos.responde(true);   // try again: still refused
     dialogos.responde(false);  // give up
     EXPECT_TRUE(Cancela_Item_Vendido(venda, *pdv, 1, 0));

@@ -167,15 +167,7 @@ TEST_F(TelaVendaAPrazoTest, F3PedeOClienteEGravaOTitulo)
 TEST_F(TelaFechamentoTest, VendaNaoGravadaNoBancoLocalPodeSerGravadaDeNovo)
 {
     // The local coupon table refuses rows while a flag row exists.
-    Executa_Script(pdv->ibtPDV, R"(
-        CREATE TABLE TRAVA_TESTE (X INTEGER);
-        INSERT INTO TRAVA_TESTE VALUES (1);
-        CREATE EXCEPTION E_TRAVA_TESTE 'gravacao recusada';
-        SET TERM ^ ;
-        CREATE TRIGGER T_TRAVA_TESTE FOR ECF_CUPOM BEFORE INSERT AS
-        BEGIN IF (EXISTS (SELECT 1 FROM TRAVA_TESTE)) THEN EXCEPTION E_TRAVA_TESTE; END^
-        SET TERM ; ^
-    )");
+    Trava_Tabela_Teste(pdv->ibtPDV, "ECF_CUPOM", "INSERT");
     digita("20");
     dialogos.responde(true);   // try again: still refused
     dialogos.responde(false);  // give up

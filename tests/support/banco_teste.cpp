@@ -87,3 +87,16 @@ const QString& Banco_Local_Atualizado()
     }();
     return caminho;
 }
+
+void Trava_Tabela_Teste(fb::Transacao& transacao, const QString& tabela, const QString& operacao)
+{
+    Executa_Script(transacao, QStringLiteral(R"(
+        CREATE TABLE TRAVA_TESTE (X INTEGER);
+        INSERT INTO TRAVA_TESTE VALUES (1);
+        CREATE EXCEPTION E_TRAVA_TESTE 'gravacao recusada';
+        SET TERM ^ ;
+        CREATE TRIGGER T_TRAVA_TESTE FOR %1 BEFORE %2 AS
+        BEGIN IF (EXISTS (SELECT 1 FROM TRAVA_TESTE)) THEN EXCEPTION E_TRAVA_TESTE; END^
+        SET TERM ; ^
+    )").arg(tabela, operacao));
+}

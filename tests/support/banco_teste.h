@@ -27,6 +27,11 @@ QString Cria_Banco_Fixture(const QString& conexao, const QStringList& fixtures);
 // The first column of every row of a select, as text.
 QStringList Primeira_Coluna(fb::Transacao& transacao, const QString& sql);
 
+// Makes `tabela` refuse `operacao` ("INSERT", "DELETE", "UPDATE") with an
+// exception while the table TRAVA_TESTE holds a row; a test empties
+// TRAVA_TESTE to let the database take it again.
+void Trava_Tabela_Teste(fb::Transacao& transacao, const QString& tabela, const QString& operacao);
+
 // Creates an empty database (no forced writes: tests never need the sync).
 void Cria_Banco_Vazio(const QString& conexao);
 
