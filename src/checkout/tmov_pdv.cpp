@@ -285,6 +285,21 @@ void Tmov_PDV::chama_Tela_Fechamento(const QString& modo, int codigo)
     Servico_Fechamento().chama_Tela_Fechamento(*this, modo, codigo);
 }
 
+EstadoFechamento Tmov_PDV::estadoFechamento()
+{
+    return {numero_,           pdv_,          merkal_,          nfe_,
+            receber_,          venda_,        *registro_,       pagamento_,
+            fechamento_,       dadosCartao_,  cartoes_,         configMensagens_,
+            modelo_,           cliente_,      equipamento_,     bandeiraNoPdv_,
+            atualizaValorFecha_, tefSitef_,   tefDiscado_,      entradaLiberada_,
+            guardaFechamento_, bloqueiaBuscaVazia_};
+}
+
+void Tmov_PDV::mostraTotal(double total)
+{
+    lblTotal->setText(Formata_Numero(QStringLiteral("#0.00"), total));
+}
+
 void Tmov_PDV::Zera_Crt_band_autorizacao()
 {
     Define_Rotina_Atual(QStringLiteral("Tmov_PDV.Zera_Crt_band_autorizacao"));

@@ -3,6 +3,7 @@
 // look-up is BuscaProduto, registration RegistroItem, the sale VendaPdv, the
 // key map Comando_Da_Tecla; the screen only moves focus and shows results.
 #include "checkout/busca_produto.h"
+#include "checkout/estado_fechamento.h"
 #include "checkout/formas_pagamento.h"
 #include "checkout/mensagens_cupom.h"
 #include "checkout/pagamento_venda.h"
@@ -23,7 +24,6 @@ class TdtmMerkal;
 class TdtmNFE;
 class TdtmPDV;
 class TdtmReceber;
-class FechamentoVenda;
 
 class Tmov_PDV : public QDialog {
     Q_OBJECT
@@ -43,6 +43,12 @@ public:
     void chama_Tela_Fechamento(const QString& modo, int codigo);
     void Zera_Crt_band_autorizacao();
     bool entradaLiberada() const { return entradaLiberada_; }
+    // What the closing of a sale works on.
+    EstadoFechamento estadoFechamento();
+    // The running total shown ("#0.00").
+    void mostraTotal(double total);
+    // Tells the operator that `recurso` is not in this build.
+    void naoDisponivel(const QString& recurso);
 
     void addItem();
     void zeraComponentes();
@@ -83,15 +89,12 @@ private:
     void consultaPreco(const QString& codigo);
     void mostraConsulta(const QString& nome, double preco, double quantidade, double total);
     void menuEscolhido(const QString& entrada);
-    // The closing works on the sale and the till's state.
-    friend class FechamentoVenda;
     void primeiraAtivacao();
     void edtBarrasExit();
     void saidaUnitario();
     void saidaQuantidade();
     void xQuantidade();
     void executa(int tecla, Qt::KeyboardModifiers modificadores);
-    void naoDisponivel(const QString& recurso);
     void registra(const Produto& produto, bool recalculaPreco);
     void mostraItens();
     bool podeFechar();
@@ -108,12 +111,7 @@ private:
     // The payment screen and the card dialog the closing made for this till.
     std::unique_ptr<QDialog> fechamento_;
     std::unique_ptr<QDialog> dadosCartao_;
-    // Card data of the sale: brand, brand CNPJ and authorisation of up to three cards.
-    struct CartaoVenda {
-        QString bandeira = QStringLiteral("0");
-        QString cnpj;
-        QString autorizacao;
-    };
+    // Card data of the sale: up to three cards.
     CartaoVenda cartoes_[3];
     bool bandeiraNoPdv_ = false;  // "chk_band_cartao_PDV": card brands typed at the till
     TdtmReceber* receber_ = nullptr;

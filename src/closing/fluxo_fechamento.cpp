@@ -76,31 +76,33 @@ struct AoSair {
 
 }  // namespace
 
-Tmov_PDV_Fechamento& FechamentoVenda::tela(Tmov_PDV& t) { return static_cast<Tmov_PDV_Fechamento&>(*t.fechamento_); }
+Tmov_PDV_Fechamento& FechamentoVenda::tela(Tmov_PDV& t) { return *telaPagamento(t); }
 
 Tmov_PDV_Fechamento* FechamentoVenda::telaPagamento(Tmov_PDV& t)
 {
-    return static_cast<Tmov_PDV_Fechamento*>(t.fechamento_.get());
+    return static_cast<Tmov_PDV_Fechamento*>(t.estadoFechamento().fechamento.get());
 }
 
 void FechamentoVenda::preparaTelas(Tmov_PDV& t)
 {
-    t.fechamento_ = std::make_unique<Tmov_PDV_Fechamento>(t.pdv_, t.receber_, t.pagamento_, &t);
-    t.dadosCartao_ = std::make_unique<TMov_pdv_ler_dados_cartao>(t.merkal_, &t);
+    EstadoFechamento estado = t.estadoFechamento();
+    estado.fechamento = std::make_unique<Tmov_PDV_Fechamento>(estado.pdv, estado.receber, estado.pagamento, &t);
+    estado.dadosCartao = std::make_unique<TMov_pdv_ler_dados_cartao>(estado.merkal, &t);
 }
 
 void FechamentoVenda::leDadosCartoes(Tmov_PDV& t, int cartoesDigitados)
 {
+    EstadoFechamento estado = t.estadoFechamento();
     t.Zera_Crt_band_autorizacao();
-    if (!(t.bandeiraNoPdv_ || tela(t).lerCartaoTef()) || !t.dadosCartao_)
+    if (!(estado.bandeiraNoPdv || tela(t).lerCartaoTef()) || !estado.dadosCartao)
         return;
-    auto& cartao = static_cast<TMov_pdv_ler_dados_cartao&>(*t.dadosCartao_);
+    auto& cartao = static_cast<TMov_pdv_ler_dados_cartao&>(*estado.dadosCartao);
     // Once, and again for a second and a third card paid that way.
     const int vezes = std::clamp(cartoesDigitados, 1, 3);
     int lidos = 0;
     for (int vez = 0; vez < vezes; ++vez)
         if (cartao.exec() == QDialog::Accepted)
-            t.cartoes_[lidos++] = {cartao.bandeira(), cartao.cnpjBandeira(), cartao.autorizacao()};
+            estado.cartoes[lidos++] = {cartao.bandeira(), cartao.cnpjBandeira(), cartao.autorizacao()};
 }
 
 bool FechamentoVenda::documentoValido(const QString& documento)
@@ -118,29 +120,31 @@ bool FechamentoVenda::documentoValido(const QString& documento)
 
 void FechamentoVenda::desfazPrecos(Tmov_PDV& t)
 {
+    EstadoFechamento estado = t.estadoFechamento();
     // Only the closing promotions change prices; without them the total is
     // simply the items' again.
-    t.venda_.recalculaTotal();
-    t.lblTotal->setText(Formata_Numero(QStringLiteral("#0.00"), t.venda_.total()));
+    estado.venda.recalculaTotal();
+    t.mostraTotal(estado.venda.total());
 }
 
 void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, int codigo)
 {
-    if (!t.guardaFechamento_ || !t.fechamento_)
+    EstadoFechamento estado = t.estadoFechamento();
+    if (!estado.guardaFechamento || !estado.fechamento)
         return;
-    t.guardaFechamento_ = false;
+    estado.guardaFechamento = false;
     // The final step, however the closing ends.
-    const AoSair passoFinal([&t] {
-        t.bloqueiaBuscaVazia_ = false;
+    const AoSair passoFinal([&estado] {
+        estado.bloqueiaBuscaVazia = false;
         Travar_Teclado(false);
-        t.guardaFechamento_ = true;
+        estado.guardaFechamento = true;
     });
 
-    if (!(t.venda_.total() > 0))
+    if (!(estado.venda.total() > 0))
         return;
 
     double federal = 0, estadual = 0, subtotais = 0;
-    for (const ItemVenda& i : t.venda_.tblItens()) {
+    for (const ItemVenda& i : estado.venda.tblItens()) {
         if (!i.item_ativo || i.cod_item < 1 || i.cod_pro < 1)
             continue;
         federal += i.vlr_imposto_fed;
@@ -151,9 +155,9 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     estadual = Arredonda_Decimal(estadual, 2);
     subtotais = Arredonda_Decimal(subtotais, 2);
 
-    double total = t.venda_.total();
+    double total = estado.venda.total();
     const bool impressoraFiscal = !libFiscal().nfce && !libFiscal().spooler
-                                  && t.modelo_.compare(QLatin1String("ecfNaoFiscal"), Qt::CaseInsensitive) != 0;
+                                  && estado.modelo.compare(QLatin1String("ecfNaoFiscal"), Qt::CaseInsensitive) != 0;
     const double subtotalDispositivo = impressoraFiscal ? Le_Subtotal_Dispositivo(Info_Impressora(QStringLiteral("SubTotal"))) : 0;
     if (subtotalDispositivo > 0) {
         total = Arredonda_Decimal(total, 2);
@@ -161,24 +165,24 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     } else if (subtotais > 0) {
         total = subtotais;
     }
-    t.venda_.defineTotal(total);
-    t.lblTotal->setText(Formata_Numero(QStringLiteral("#0.00"), total));
+    estado.venda.defineTotal(total);
+    t.mostraTotal(total);
 
-    PagamentoVenda& pagamento = t.pagamento_;
-    if (Centavos(total) != Centavos(pagamento.totalPreparado) || t.atualizaValorFecha_) {
+    PagamentoVenda& pagamento = estado.pagamento;
+    if (Centavos(total) != Centavos(pagamento.totalPreparado) || estado.atualizaValorFecha) {
         pagamento.Prepara_Total(total, modo, codigo);
-        if (t.cliente_ > 0) {
-            pagamento.cliente.codigo = t.cliente_;
-            tela(t).Selecionacliente(t.cliente_, false, false);
+        if (estado.cliente > 0) {
+            pagamento.cliente.codigo = estado.cliente;
+            tela(t).Selecionacliente(estado.cliente, false, false);
         }
     }
 
-    if (t.fechamento_->exec() != QDialog::Accepted || !documentoValido(pagamento.cliente.cpfCnpj)) {
+    if (estado.fechamento->exec() != QDialog::Accepted || !documentoValido(pagamento.cliente.cpfCnpj)) {
         desfazPrecos(t);
         return;
     }
 
-    t.bloqueiaBuscaVazia_ = true;
+    estado.bloqueiaBuscaVazia = true;
     FechamentoCupom dados;
     DadosGravacao gravacao;
     double pago = 0, parcelado = 0;
@@ -205,7 +209,7 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     for (const FormaPagamentoVenda& f : pagamento.formas)
         if (f.Vlr_pago > 0 && f.Tem_Tef == QLatin1String("L"))
             ++cartoesDigitados;
-    const bool servicoCartao = t.tefSitef_ || t.tefDiscado_;
+    const bool servicoCartao = estado.tefSitef || estado.tefDiscado;
     if (((cartoesDigitados > 0 && !servicoCartao) || tela(t).lerCartaoTef()) && libFiscal().nfce)
         leDadosCartoes(t, cartoesDigitados);
 
@@ -217,10 +221,10 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
         dados.cidadeConsumidor = cliente.cidade;
     }
     ContextoMensagens contexto;
-    contexto.config = t.configMensagens_;
+    contexto.config = estado.configMensagens;
     contexto.config.tem_Cartao_Fidelidade =
-        Busca_Valor_Referencia(t.pdv_, QStringLiteral("tem_Cartao_Fidelidade"), QStringLiteral("B")).toBool();
-    contexto.cliente = Cliente_Das_Mensagens(t.pdv_, pagamento.clienteAprovado);
+        Busca_Valor_Referencia(estado.pdv, QStringLiteral("tem_Cartao_Fidelidade"), QStringLiteral("B")).toBool();
+    contexto.cliente = Cliente_Das_Mensagens(estado.pdv, pagamento.clienteAprovado);
     contexto.tela.edtCliente = cliente.nome;
     contexto.tela.edtCpfCnpj = cliente.cpfCnpj;
     contexto.tela.edtEndereco = cliente.endereco;
@@ -234,9 +238,9 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     contexto.estado.data_cupom = Info_Impressora(QStringLiteral("data"));
     contexto.estado.valor_total = total;
     contexto.estado.valor_prazo = parcelado;
-    contexto.operador_caixa = Texto_Operador_Caixa(t.pdv_);
-    contexto.itens = t.venda_.itensVendidos();
-    contexto.modo_descricao = t.registro_->opcoes().descricaoPorNome ? ModoDescricao::Nome : ModoDescricao::Apelido;
+    contexto.operador_caixa = Texto_Operador_Caixa(estado.pdv);
+    contexto.itens = estado.venda.itensVendidos();
+    contexto.modo_descricao = estado.registro.opcoes().descricaoPorNome ? ModoDescricao::Nome : ModoDescricao::Apelido;
     dados.mensagem = Trata_Mensagem_do_ECF(contexto, QStringLiteral("CF"), comParcelas);
     dados.comprovante = Trata_Mensagem_do_ECF(contexto, QStringLiteral("C_ADC"), comParcelas);
     dados.copia = Trata_Mensagem_do_ECF(contexto, QStringLiteral("COPIA_CF"), comParcelas);
@@ -277,24 +281,24 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     gravacao.total = pagamento.total;
     gravacao.pago = pago;
     gravacao.troco = pagamento.troco;
-    gravacao.preVenda = t.registro_->opcoes().preVenda;
+    gravacao.preVenda = estado.registro.opcoes().preVenda;
     Define_Rotina_Atual(QStringLiteral("Tmov_PDV.Gravar_a_venda"));
-    GravacaoVenda gravador(t.pdv_, &t.merkal_, t.receber_, t.nfe_, t.numero_);
-    gravador.defineEquipamento(t.equipamento_);
+    GravacaoVenda gravador(estado.pdv, &estado.merkal, estado.receber, estado.nfe, estado.numero);
+    gravador.defineEquipamento(estado.equipamento);
     // The coupon is already closed on the device: a sale that did not reach the
     // local database is tried again while the operator asks for it, since its
     // recovery rows would otherwise offer the same items for sale again.
-    ResultadoGravacao gravada = gravador.Gravar_a_venda(t.venda_, gravacao);
+    ResultadoGravacao gravada = gravador.Gravar_a_venda(estado.venda, gravacao);
     while (!gravada.gravadaLocal
            && Dialogos().Pergunta(QStringLiteral("A venda foi fechada na impressora, mas não foi gravada no banco de dados "
                                                  "do PDV.\r\nTentar gravar novamente?")))
-        gravada = gravador.Gravar_a_venda(t.venda_, gravacao);
+        gravada = gravador.Gravar_a_venda(estado.venda, gravacao);
     if (libFiscal().spooler)
         esperador().espera(2000);
     pagamento.totalPreparado = 0;
 
     t.zeraComponentes();
-    if (t.entradaLiberada_) {
+    if (estado.entradaLiberada) {
         t.addItem();
         t.Focodeproduto();
     }

@@ -1,0 +1,51 @@
+#pragma once
+// What the till hands to the closing of a sale (src/closing): its sale, the
+// payment, the screens the closing made for it and the state a closing reads
+// and sets. The till builds it on demand (Tmov_PDV::estadoFechamento); the
+// closing never reaches into the till's private members.
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class TdtmMerkal;
+class TdtmNFE;
+class TdtmPDV;
+class TdtmReceber;
+class VendaPdv;
+class RegistroItem;
+class PagamentoVenda;
+struct ConfigMensagens;
+
+// Card data of the sale: brand, brand CNPJ and authorisation of one card.
+struct CartaoVenda {
+    QString bandeira = QStringLiteral("0");
+    QString cnpj;
+    QString autorizacao;
+};
+
+struct EstadoFechamento {
+    int numero;
+    TdtmPDV& pdv;
+    TdtmMerkal& merkal;
+    TdtmNFE* nfe;
+    TdtmReceber* receber;
+    VendaPdv& venda;
+    RegistroItem& registro;
+    PagamentoVenda& pagamento;
+    // The payment screen and the card dialog the closing made for this till.
+    std::unique_ptr<QDialog>& fechamento;
+    std::unique_ptr<QDialog>& dadosCartao;
+    CartaoVenda (&cartoes)[3];
+    const ConfigMensagens& configMensagens;
+    const QString& modelo;
+    qint64 cliente;             // chosen with F11 (0: none)
+    qint64 equipamento;
+    bool bandeiraNoPdv;         // "chk_band_cartao_PDV": card brands typed at the till
+    bool atualizaValorFecha;
+    bool tefSitef;
+    bool tefDiscado;
+    bool entradaLiberada;
+    bool& guardaFechamento;     // false while a closing runs
+    bool& bloqueiaBuscaVazia;   // no product search from the payment on
+};
