@@ -66,20 +66,27 @@ protected:
         tela_->tecla("Return");
     }
 
-    // Waits for the box that reports `texto` to hold the keyboard under
-    // `titulo`, pictures it, presses `tecla` and checks that the box is gone
-    // and the program runs on.
-    void fechaCaixa(const QString& titulo, const QString& texto, const char* tecla, const QString& passo)
+    // Waits for the box that reports `texto` to hold the keyboard under `titulo`.
+    void esperaCaixa(const QString& titulo, const QString& texto, TelaX::Janela& caixa)
     {
         const auto fim = programa_->esperaCaixa(QStringLiteral("[%1] %2").arg(titulo, texto), lidos_);
         ASSERT_TRUE(fim) << "no box \"" << texto.toStdString() << "\"; the program said:\n"
                          << programa_->saida().toStdString() << programa_->erro().toStdString();
         lidos_ = *fim;
-        const auto caixa = programa_->esperaJanelaComFoco(titulo);
-        ASSERT_TRUE(caixa) << "the box \"" << titulo.toStdString() << "\" never held the keyboard";
+        const auto janela = programa_->esperaJanelaComFoco(titulo);
+        ASSERT_TRUE(janela) << "the box \"" << titulo.toStdString() << "\" never held the keyboard";
+        caixa = *janela;
+    }
+
+    // Waits for the box, pictures it, presses `tecla` and checks that the box
+    // is gone and the program runs on.
+    void fechaCaixa(const QString& titulo, const QString& texto, const char* tecla, const QString& passo)
+    {
+        TelaX::Janela caixa;
+        ASSERT_NO_FATAL_FAILURE(esperaCaixa(titulo, texto, caixa));
         programa_->captura(passo);
         tela_->tecla(tecla);
-        ASSERT_TRUE(programa_->esperaSumir(caixa->id)) << "the box stayed open after " << tecla;
+        ASSERT_TRUE(programa_->esperaSumir(caixa.id)) << "the box stayed open after " << tecla;
         QThread::msleep(200);
         ASSERT_TRUE(programa_->vivo()) << "the program ended when the box \"" << texto.toStdString() << "\" closed";
         programa_->captura(passo + "-fechada");
@@ -215,10 +222,8 @@ TEST_F(ProgramaNaTela, ItemCancelPasswordBoxOverTheTill)
     ASSERT_TRUE(programa_->esperaJanelaComFoco(kFrenteDeCaixa));
     tela_->tecla("F5");
     // Enter with nothing typed: "Senha inválida", then the same box asks again.
-    const auto pedido = programa_->esperaCaixa("[Senha] Senha de cancelamento de item de venda", lidos_);
-    ASSERT_TRUE(pedido);
-    lidos_ = *pedido;
-    ASSERT_TRUE(programa_->esperaJanelaComFoco("Senha"));
+    TelaX::Janela pedido;
+    ASSERT_NO_FATAL_FAILURE(esperaCaixa("Senha", "Senha de cancelamento de item de venda", pedido));
     tela_->tecla("Return");
     ASSERT_NO_FATAL_FAILURE(fechaCaixa("Mensagem", "Senha inválida", "Return", "senha-invalida"));
     const auto senha = programa_->esperaJanelaComFoco("Senha");
@@ -237,9 +242,8 @@ TEST_F(ProgramaNaTela, ClosingTheMainWindowAsksAndOnlySimEnds)
     ASSERT_NO_FATAL_FAILURE(fechaCaixa("Pergunta", "Finalizar o sistema?", "Escape", "finalizar-cancela"));
     ASSERT_TRUE(programa_->esperaJanelaComFoco(kPrincipal));
     tela_->tecla("F10");
-    const auto fim = programa_->esperaCaixa("[Pergunta] Finalizar o sistema?", lidos_);
-    ASSERT_TRUE(fim);
-    ASSERT_TRUE(programa_->esperaJanelaComFoco("Pergunta"));
+    TelaX::Janela pergunta;
+    ASSERT_NO_FATAL_FAILURE(esperaCaixa("Pergunta", "Finalizar o sistema?", pergunta));
     programa_->captura("finalizar-confirma");
     tela_->tecla("Return");  // "Confirma"
     EXPECT_EQ(programa_->esperaFim(15000), std::optional<int>(0));
