@@ -229,8 +229,10 @@ bool ReprodutorRoteiro::respondeCaixaAberta()
     if (!caixa)
         return false;
     agenda(0);
+    // As with the scripted answers, a box that only informs takes none.
+    const bool pergunta = caixa->property("caixaDialogo").toString() != QLatin1String("informa");
     std::optional<DialogosRoteirizados::Resposta> resposta;
-    if (!respostas_.empty()) {
+    if (pergunta && !respostas_.empty()) {
         resposta = std::move(respostas_.front());
         respostas_.pop_front();
     }

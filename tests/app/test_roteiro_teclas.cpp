@@ -142,8 +142,9 @@ TEST(RoteiroTeclas, OnTheRealBoxesEachBoxIsAnsweredWithKeys)
             respostas << (Dialogos().Confirma("Finalizar o sistema?", "Pergunta", 12) ? "sim" : "nao");
     });
     ReprodutorRoteiro reprodutor(Le_Roteiro("responde nao\ncodigo 1\n"
+                                            "responde-texto 42\n"  // kept for the prompt after the notice
                                             "codigo 2\n"  // informs: Enter closes it
-                                            "responde-texto 42\ncodigo 3\n"
+                                            "codigo 3\n"
                                             "responde nao\ncodigo 4\n"
                                             "responde sim\ncodigo 5\n"),
                                  &campo);
