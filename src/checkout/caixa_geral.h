@@ -15,3 +15,11 @@ class TdtmMerkal;
 [[nodiscard]] bool Lanca_caixa_geral(TdtmMerkal& merkal, const QString& tipo, const QString& aPrazo,
                                      const QDate& data, double valor, const QString& nome,
                                      const QString& referencia);
+
+// The history line of a posting ("Venda <referencia>  <nome>").
+QString Historico_Caixa_Geral(const QString& tipo, const QString& referencia, const QString& nome);
+
+// How many rows of the cash book already carry this posting (same history,
+// date and value): a posting replayed after a crash is made only when missing.
+int Lancamentos_Caixa_Geral_Feitos(TdtmMerkal& merkal, const QString& tipo, const QDate& data, double valor,
+                                   const QString& nome, const QString& referencia);

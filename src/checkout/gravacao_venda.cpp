@@ -3,9 +3,12 @@
 #include "base/datas.h"
 #include "base/dialogos.h"
 #include "base/numeros.h"
+#include "base/ponto_controle.h"
 #include "base/relogio.h"
 #include "base/textos.h"
 #include "checkout/caixa_geral.h"
+#include "checkout/diario_fechamento.h"
+#include "checkout/pagamento_venda.h"
 #include "data/config_geral.h"
 #include "data/dtm_merkal.h"
 #include "data/dtm_nfe.h"
@@ -17,6 +20,8 @@
 #include "fiscal/tlib_fiscal.h"
 #include "util/estoque_mercadoria.h"
 #include "util/lancamento_caixa.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +54,21 @@ qint64 Inteiro_Config(TdtmPDV& pdv, const char* chave)
 
 }  // namespace
 
+std::vector<LancamentoVenda> Lancamentos_Da_Venda(const DadosGravacao& dados, qint64 coo)
+{
+    std::vector<LancamentoVenda> lancamentos;
+    QString forma;
+    for (const PagamentoGravacao& p : dados.pagamentos) {
+        if (lancamentos.empty())
+            forma = Nome_Pagamento_Venda(p.nome);
+        lancamentos.push_back({p.aPrazo ? QStringLiteral("S") : QStringLiteral("N"), p.valor,
+                               Int(coo) + QStringLiteral("-") + forma});
+        if (p.aPrazo)
+            forma = QStringLiteral("Venda a Prazo");
+    }
+    return lancamentos;
+}
+
 struct GravacaoVenda::Cupom {
     qint64 id1 = 0, id2 = 0, coo = 0, ccf = 0, numeroEcf = 0, cxId = 0, vendedor = 0, empresa = 0;
     QDate data;
@@ -57,12 +77,7 @@ struct GravacaoVenda::Cupom {
     QString nome, endereco1, endereco2, cpf;
     QString tipoVenda = QStringLiteral("V");
     QString formaPagamento;
-    struct Lancamento {
-        QString aPrazo;
-        double valor = 0;
-        QString referencia;
-    };
-    std::vector<Lancamento> lancamentos;
+    std::vector<LancamentoVenda> lancamentos;
     std::vector<TituloReceber> titulos;
 };
 
@@ -75,18 +90,26 @@ void GravacaoVenda::etapa(const QString& nome)
 {
     if (antesDaEtapa)
         antesDaEtapa(nome);
+    Ponto_Controle(nome == QLatin1String("commit local") ? QStringLiteral("gravacao: antes do commit local")
+                                                         : QStringLiteral("gravacao: ") + nome);
 }
 
 ResultadoGravacao GravacaoVenda::Gravar_a_venda(const VendaPdv& venda, const DadosGravacao& dados)
+{
+    return Gravar_a_venda(venda.itensVendidos(), dados);
+}
+
+ResultadoGravacao GravacaoVenda::Gravar_a_venda(const std::vector<ItemVenda>& itens, const DadosGravacao& dados)
 {
     ResultadoGravacao r;
     Cupom c;
     textoClube_.clear();
     try {
-        gravaLocal(venda, dados, c);
+        gravaLocal(itens, dados, c);
         etapa(QStringLiteral("commit local"));
     } catch (const std::exception&) {
-        // Rolled back whole; the recovery rows stay, so the items can be restored.
+        // Rolled back whole; the recovery rows and the journal stay, so the
+        // sale is recorded later or its items restored.
         pdv_.dtmRollback();
         Dialogos().Confirma(QString::fromUtf8(MENSAGEM_COMMIT_FALHOU), QString(), 3);
         return r;
@@ -97,11 +120,16 @@ ResultadoGravacao GravacaoVenda::Gravar_a_venda(const VendaPdv& venda, const Dad
     r.id1 = c.id1;
     r.id2 = c.id2;
     r.coo = c.coo;
+    Ponto_Controle(QStringLiteral("gravacao: depois do commit local"));
 
     // The synchronisation of pending sales never posts the cash book, so it
-    // is posted once here, whatever happens to the store side.
-    lancaCaixaGeral(c);
-    r.sincronizada = gravaLoja(venda, dados, c);
+    // is posted once here, whatever happens to the store side. A journaled
+    // sale keeps its journal until the cash book has it.
+    const bool caixa = lancaCaixaGeral(c.lancamentos, c.data, c.nome, false);
+    Ponto_Controle(QStringLiteral("gravacao: depois do caixa geral"));
+    if (caixa && dados.diario > 0)
+        fechaDiario(dados.diario);
+    r.sincronizada = gravaLoja(itens, dados, c);
     if (!r.sincronizada)
         return r;
 
@@ -116,7 +144,7 @@ ResultadoGravacao GravacaoVenda::Gravar_a_venda(const VendaPdv& venda, const Dad
     return r;
 }
 
-void GravacaoVenda::gravaLocal(const VendaPdv& venda, const DadosGravacao& dados, Cupom& c)
+void GravacaoVenda::gravaLocal(const std::vector<ItemVenda>& itens, const DadosGravacao& dados, Cupom& c)
 {
     c.id1 = pdv_.BuscaGerador(QStringLiteral("ecf_id_1"));
     c.id2 = BuscaId2_ecf(pdv_, c.id1);
@@ -172,6 +200,7 @@ void GravacaoVenda::gravaLocal(const VendaPdv& venda, const DadosGravacao& dados
         }
     const double taxaJuros = Busca_Valor_Referencia(pdv_, QStringLiteral("taxa_juro_ao_dia"), QStringLiteral("N")).toDouble();
 
+    c.lancamentos = Lancamentos_Da_Venda(dados, c.coo);
     int parcela = 0;
     int numero = 0;
     int autorizacao = 0;
@@ -195,14 +224,10 @@ void GravacaoVenda::gravaLocal(const VendaPdv& venda, const DadosGravacao& dados
         }
         textoClube_ += QStringLiteral("[PGTO%1]\r\nValor=%2\r\ntipo=%3\r\nBin=%4\r\n").arg(numero).arg(Num(p.valor), tipo, bin);
 
-        const QString referencia = Int(c.coo) + QStringLiteral("-") + c.formaPagamento;
-        if (!p.aPrazo) {
-            c.lancamentos.push_back({QStringLiteral("N"), p.valor, referencia});
+        if (!p.aPrazo)
             continue;
-        }
         ++parcela;
         textoClube_ += QStringLiteral("nPar=1\r\n");
-        c.lancamentos.push_back({QStringLiteral("S"), p.valor, referencia});
         const QDate vencimento = c.data.addDays(p.dias);
         pdv_.INSERTFILE(QStringLiteral("ecf_parcela"),
                         {"par_id_1", Int(c.id1), "par_id_2", Int(c.id2), "par_coo", Int(c.coo),
@@ -251,7 +276,7 @@ void GravacaoVenda::gravaLocal(const VendaPdv& venda, const DadosGravacao& dados
 
     const bool ajustaPreco =
         Busca_Valor_Referencia(pdv_, QStringLiteral("CHK_AJUSTA_PRECO_INV"), QStringLiteral("B")).toBool();
-    for (const ItemVenda& it : venda.tblItens()) {
+    for (const ItemVenda& it : itens) {
         if (it.cod_item <= 0 || it.cod_pro <= 0)
             continue;
         const bool ativo = completa && it.item_ativo;
@@ -286,24 +311,64 @@ void GravacaoVenda::gravaLocal(const VendaPdv& venda, const DadosGravacao& dados
 
     if (dados.preVenda > 0)
         pdv_.DeleteRegistro(TABELA_RECUPERACAO, QStringLiteral("Pre_id=") + Int(dados.preVenda));
-    pdv_.DeleteRegistro(TABELA_RECUPERACAO, QStringLiteral("Pre_id=0"));
+    // A journaled sale's recovery rows are its own; the rows of pre-sale 0
+    // then belong to no one else only when there is no journal.
+    if (dados.diario > 0)
+        DiarioFechamento(pdv_).marcaGravadaLocal(dados.diario, c.coo, c.id1, c.id2, c.data);
+    else
+        pdv_.DeleteRegistro(TABELA_RECUPERACAO, QStringLiteral("Pre_id=0"));
 }
 
-void GravacaoVenda::lancaCaixaGeral(const Cupom& c)
+bool GravacaoVenda::lancaCaixaGeral(const std::vector<LancamentoVenda>& lancamentos, const QDate& data,
+                                    const QString& nome, bool soFaltantes)
 {
     if (!conectado(merkal_))
-        return;
+        return false;
     try {
-        for (const Cupom::Lancamento& l : c.lancamentos)
-            if (!Lanca_caixa_geral(*merkal_, QStringLiteral("Venda"), l.aPrazo, c.data, l.valor, c.nome, l.referencia))
-                return;
+        std::vector<LancamentoVenda> feitos;
+        for (const LancamentoVenda& l : lancamentos) {
+            if (soFaltantes) {
+                // The same posting twice in one sale (two equal payments) needs two rows.
+                const auto iguais = std::count_if(feitos.begin(), feitos.end(), [&](const LancamentoVenda& f) {
+                    return f.referencia == l.referencia && Centavos(f.valor) == Centavos(l.valor);
+                });
+                feitos.push_back(l);
+                if (Lancamentos_Caixa_Geral_Feitos(*merkal_, QStringLiteral("Venda"), data, l.valor, nome, l.referencia) > iguais)
+                    continue;
+            }
+            if (!Lanca_caixa_geral(*merkal_, QStringLiteral("Venda"), l.aPrazo, data, l.valor, nome, l.referencia))
+                return false;
+        }
     } catch (const std::exception&) {
         // The cash book is the store's: an unreachable one does not undo the sale.
         Rollback_Retendo(merkal_->ibtCaixa);
+        return false;
     }
+    return true;
 }
 
-bool GravacaoVenda::gravaLoja(const VendaPdv& venda, const DadosGravacao& dados, const Cupom& c)
+void GravacaoVenda::fechaDiario(qint64 diario)
+{
+    try {
+        DiarioFechamento(pdv_).apaga(diario);
+    } catch (const std::exception&) {
+        pdv_.dtmRollback();
+        return;
+    }
+    // A journal left behind only has its cash book checked again.
+    (void)!pdv_.dtmPdvCommit();
+}
+
+bool GravacaoVenda::Completa_Caixa_Geral(const std::vector<LancamentoVenda>& lancamentos, const QDate& data,
+                                         const QString& nomeCliente, qint64 diario)
+{
+    if (!lancaCaixaGeral(lancamentos, data, nomeCliente.left(49), true))
+        return false;
+    fechaDiario(diario);
+    return true;
+}
+
+bool GravacaoVenda::gravaLoja(const std::vector<ItemVenda>& itens, const DadosGravacao& dados, const Cupom& c)
 {
     // A store side that cannot be complete is not started.
     if (!conectado(merkal_) || (!c.titulos.empty() && !conectado(receber_)))
@@ -340,7 +405,7 @@ bool GravacaoVenda::gravaLoja(const VendaPdv& venda, const DadosGravacao& dados,
             etapas_.sincronizaDanfe(c.modelo, c.coo, c.numeroEcf);
         }
         if (dados.status == QLatin1String("T"))
-            gravaItensLoja(venda, dados, c);
+            gravaItensLoja(itens, dados, c);
 
         // The store last: once the coupon is there, everything it needs is too.
         etapa(QStringLiteral("commit receber"));
@@ -365,12 +430,12 @@ bool GravacaoVenda::gravaLoja(const VendaPdv& venda, const DadosGravacao& dados,
     return marcaSincronizada(c);
 }
 
-void GravacaoVenda::gravaItensLoja(const VendaPdv& venda, const DadosGravacao& dados, const Cupom& c)
+void GravacaoVenda::gravaItensLoja(const std::vector<ItemVenda>& itens, const DadosGravacao& dados, const Cupom& c)
 {
     const QString empresaLoja =
         QStringLiteral("0") + Int(Busca_Valor_Referencia(pdv_, QStringLiteral("codigo_da_empresa"), QStringLiteral("I")).toLongLong());
     const bool baixa = dados.baixaEstoque == QLatin1String("T");
-    for (const ItemVenda& it : venda.tblItens()) {
+    for (const ItemVenda& it : itens) {
         if (it.cod_item <= 0 || it.cod_pro <= 0 || !it.item_ativo)
             continue;
         etapa(QStringLiteral("ItensCupom"));

@@ -38,6 +38,7 @@ struct DadosGravacao {
     double subtotal = 0, acrescimo = 0, desconto = 0, total = 0, pago = 0, troco = 0;
     QStringList autorizacoesCartao;  // card codes for the discount-club text, in payment order
     int preVenda = 0;              // a loaded pre-sale whose saved rows go away with the sale
+    qint64 diario = 0;             // the closing journal holding this sale (0: none)
 };
 
 struct ResultadoGravacao {
@@ -63,6 +64,16 @@ struct EtapasExternasGravacao {
     std::function<void(const QString&)> sincronizaPendentes;
 };
 
+// One posting of the sale in the store's cash book.
+struct LancamentoVenda {
+    QString aPrazo;      // "S" on account, "N" otherwise
+    double valor = 0;
+    QString referencia;  // "<coo>-<first payment's name>" ("Venda a Prazo" after one on account)
+};
+
+// The cash-book postings of a sale: one per payment.
+std::vector<LancamentoVenda> Lancamentos_Da_Venda(const DadosGravacao& dados, qint64 coo);
+
 class GravacaoVenda {
 public:
     // `merkal`, `receber` and `nfe` may be null; a store or receivables module
@@ -77,17 +88,28 @@ public:
     // Called before each named step of the recording (tests make one throw).
     std::function<void(const QString& etapa)> antesDaEtapa;
 
+    // Records the sale's items (the sold ones: active, numbered, with a product).
+    ResultadoGravacao Gravar_a_venda(const std::vector<ItemVenda>& itens, const DadosGravacao& dados);
     ResultadoGravacao Gravar_a_venda(const VendaPdv& venda, const DadosGravacao& dados);
+
+    // A sale recorded locally whose cash book was not posted (or a crash left
+    // it unknown): posts what the cash book lacks and lets the journal go.
+    // False while the store's cash book is out of reach.
+    bool Completa_Caixa_Geral(const std::vector<LancamentoVenda>& lancamentos, const QDate& data,
+                              const QString& nomeCliente, qint64 diario);
 
     // The payments text of the last recording, as the discount club reads it.
     const QString& textoPagamentosClube() const { return textoClube_; }
 
 private:
     struct Cupom;
-    void gravaLocal(const VendaPdv& venda, const DadosGravacao& dados, Cupom& c);
-    void lancaCaixaGeral(const Cupom& c);
-    bool gravaLoja(const VendaPdv& venda, const DadosGravacao& dados, const Cupom& c);
-    void gravaItensLoja(const VendaPdv& venda, const DadosGravacao& dados, const Cupom& c);
+    void gravaLocal(const std::vector<ItemVenda>& itens, const DadosGravacao& dados, Cupom& c);
+    // True once every posting is in the cash book (or none is due).
+    bool lancaCaixaGeral(const std::vector<LancamentoVenda>& lancamentos, const QDate& data, const QString& nome,
+                         bool soFaltantes);
+    void fechaDiario(qint64 diario);
+    bool gravaLoja(const std::vector<ItemVenda>& itens, const DadosGravacao& dados, const Cupom& c);
+    void gravaItensLoja(const std::vector<ItemVenda>& itens, const DadosGravacao& dados, const Cupom& c);
     bool marcaSincronizada(const Cupom& c);
     void desfazLoja() noexcept;
     void etapa(const QString& nome);

@@ -4,6 +4,7 @@
 #include "base/numeros.h"
 #include "base/rotina_atual.h"
 #include "checkout/indices_formas_ecf.h"
+#include "checkout/reconciliacao_venda.h"
 #include "checkout/restauracao_venda.h"
 #include "checkout/teclas_pdv.h"
 #include "checkout/servico_fechamento.h"
@@ -261,6 +262,10 @@ void Tmov_PDV::primeiraAtivacao()
     say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
 
     zeraComponentes();
+    // Sales journaled by a closing that did not finish: recorded when the
+    // device closed their document, otherwise given back for the restore below.
+    if (ativa)
+        ReconciliacaoVenda(pdv_, &merkal_, receber_, nfe_, numero_, equipamento_).Reconcilia_Na_Ativacao();
     if (entradaLiberada_) {
         edtBarras->setReadOnly(false);
         // A sale the till was interrupted in is offered back (it needs the device).

@@ -6,10 +6,13 @@
 #include "base/dialogos.h"
 #include "base/documentos.h"
 #include "base/numeros.h"
+#include "base/ponto_controle.h"
 #include "base/relogio.h"
 #include "base/rotina_atual.h"
 #include "base/textos.h"
+#include "checkout/diario_fechamento.h"
 #include "checkout/gravacao_venda.h"
+#include "checkout/reconciliacao_venda.h"
 #include "checkout/itens_spooler.h"
 #include "closing/leitura_subtotal.h"
 #include "checkout/tmov_pdv.h"
@@ -245,8 +248,6 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     dados.comprovante = Trata_Mensagem_do_ECF(contexto, QStringLiteral("C_ADC"), comParcelas);
     dados.copia = Trata_Mensagem_do_ECF(contexto, QStringLiteral("COPIA_CF"), comParcelas);
 
-    if (libFiscal().spooler && !libFiscal().nfce)
-        Imprime_itens_NF_Spooler(contexto.itens, contexto.modo_descricao);
     dados.totalPago = pago;
     dados.acrescimo = pagamento.acrescimoValor;
     dados.desconto = pagamento.descontoValor;
@@ -254,18 +255,7 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     dados.impostoEstadual = estadual;
     dados.troco = pagamento.troco;
     dados.subtotal = pagamento.subtotal;
-    int resultado = Fechar_Cupom(dados);
-    if (resultado == -1000) {
-        t.naoDisponivel(QStringLiteral("Emissão da NFC-e"));
-        resultado = 0;
-    }
-    if (resultado < 1) {
-        t.say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
-        desfazPrecos(t);
-        return;
-    }
 
-    t.say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
     gravacao.status = QStringLiteral("T");
     gravacao.baixaEstoque = QStringLiteral("T");
     gravacao.cartaoFidelidade = cliente.cartaoFidelidade > 0 ? QString::number(cliente.cartaoFidelidade) : QString();
@@ -273,7 +263,6 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     gravacao.cpfCnpj = cliente.cpfCnpj;
     gravacao.endereco1 = cliente.endereco;
     gravacao.endereco2 = cliente.cidade;
-    gravacao.coo = resultado;
     gravacao.cliente = pagamento.clienteAprovado;
     gravacao.subtotal = pagamento.subtotal;
     gravacao.acrescimo = pagamento.acrescimoValor;
@@ -282,17 +271,58 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     gravacao.pago = pago;
     gravacao.troco = pagamento.troco;
     gravacao.preVenda = estado.registro.opcoes().preVenda;
+
+    // Sales an earlier closing could not record go first.
+    ReconciliacaoVenda(estado.pdv, &estado.merkal, estado.receber, estado.nfe, estado.numero, estado.equipamento)
+        .Reconcilia_Antes_Do_Fechamento();
+
+    // The sale is journaled before the device closes its document: from here
+    // on a crash or a failed recording can no longer lose it.
+    const TLibFiscal& lib = libFiscal();
+    const ModoDocumento modoDocumento =
+        lib.nfce ? ModoDocumento::Nfce : lib.spooler ? ModoDocumento::Spooler : ModoDocumento::ImpressoraFiscal;
+    const qint64 documento = modoDocumento == ModoDocumento::Spooler
+                                 ? lib.numeroNaoFiscal
+                                 : Apenas_Digitos(Info_Impressora(QStringLiteral("nroCupom"))).toLongLong();
+    DiarioFechamento diario(estado.pdv);
+    gravacao.diario = diario.abre(contexto.itens, gravacao, documento, modoDocumento);
+    if (gravacao.diario == 0) {
+        desfazPrecos(t);
+        return;
+    }
+    Ponto_Controle(QStringLiteral("fechamento: antes do dispositivo"));
+
+    if (lib.spooler && !lib.nfce)
+        Imprime_itens_NF_Spooler(contexto.itens, contexto.modo_descricao);
+    int resultado = Fechar_Cupom(dados);
+    if (resultado == -1000) {
+        t.naoDisponivel(QStringLiteral("Emissão da NFC-e"));
+        resultado = 0;
+    }
+    if (resultado < 1) {
+        // Nothing was closed: the items are the sale in progress again.
+        (void)diario.devolveItens(gravacao.diario);
+        t.say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
+        desfazPrecos(t);
+        return;
+    }
+    // A failed mark leaves the journal to the comparison with the device.
+    (void)diario.documentoFechado(gravacao.diario, resultado);
+    Ponto_Controle(QStringLiteral("fechamento: depois do dispositivo"));
+
+    t.say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
+    gravacao.coo = resultado;
     Define_Rotina_Atual(QStringLiteral("Tmov_PDV.Gravar_a_venda"));
     GravacaoVenda gravador(estado.pdv, &estado.merkal, estado.receber, estado.nfe, estado.numero);
     gravador.defineEquipamento(estado.equipamento);
     // The coupon is already closed on the device: a sale that did not reach the
-    // local database is tried again while the operator asks for it, since its
-    // recovery rows would otherwise offer the same items for sale again.
-    ResultadoGravacao gravada = gravador.Gravar_a_venda(estado.venda, gravacao);
+    // local database is tried again while the operator asks for it; given up,
+    // its journal records it at the next closing or start.
+    ResultadoGravacao gravada = gravador.Gravar_a_venda(contexto.itens, gravacao);
     while (!gravada.gravadaLocal
            && Dialogos().Pergunta(QStringLiteral("A venda foi fechada na impressora, mas não foi gravada no banco de dados "
                                                  "do PDV.\r\nTentar gravar novamente?")))
-        gravada = gravador.Gravar_a_venda(estado.venda, gravacao);
+        gravada = gravador.Gravar_a_venda(contexto.itens, gravacao);
     if (libFiscal().spooler)
         esperador().espera(2000);
     pagamento.totalPreparado = 0;

@@ -482,6 +482,17 @@ void Atualiza56(ContextoPasso& c)
 
 void Atualiza57(ContextoPasso&) {}
 
+// The closing journal: a sale between its confirmed payment and its recording.
+void Atualiza58(ContextoPasso& c)
+{
+    c.criaTabela("PDV_DIARIO_VENDA",
+                 Colunas({"dia_id Integer not null", "dia_parte Integer not null", "dia_estado Char(1)",
+                          "dia_modo Char(1)", "dia_coo Integer default 0", "dia_id_1 Integer default 0",
+                          "dia_id_2 Integer default 0", "dia_data Date", "dia_texto Varchar(8000)",
+                          "constraint PK_PDV_DIARIO_VENDA primary key (dia_id, dia_parte)"}));
+    c.criaGerador("GEN_PDV_DIARIO_VENDA");
+}
+
 }  // namespace
 
 const std::vector<PassoPDV>& Passos_PDV()
@@ -497,7 +508,7 @@ const std::vector<PassoPDV>& Passos_PDV()
         {37, Atualiza37},  {38, Atualiza38},  {39, Atualiza39},  {40, Atualiza40},  {41, Atualiza41},
         {42, Atualiza42},  {43, Atualiza43},  {44, Atualiza44},  {46, Atualiza46},  {47, Atualiza47},
         {49, Atualiza49},  {50, Atualiza50},  {51, Atualiza51},  {52, Atualiza52},  {53, Atualiza53},
-        {54, Atualiza54},  {56, Atualiza56},  {57, Atualiza57, false},
+        {54, Atualiza54},  {56, Atualiza56},  {57, Atualiza57, false}, {58, Atualiza58},
     };
     return passos;
 }

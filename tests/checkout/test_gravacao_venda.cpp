@@ -2,7 +2,10 @@
 // stock, the receivables titles, the cash book, the coupon key, and what a
 // failing store side leaves behind.
 #include "base/arredondamento.h"
+#include "base/ponto_controle.h"
+#include "checkout/diario_fechamento.h"
 #include "checkout/gravacao_venda.h"
+#include "checkout/reconciliacao_venda.h"
 #include "data/config_geral.h"
 #include "data/dtm_receber.h"
 #include "data/execucao.h"
@@ -70,6 +73,25 @@ protected:
         return d;
     }
 
+    // The store's cash book, taking sales paid in cash and on account.
+    void comCaixaGeral()
+    {
+        Cria_Banco_Fixture(naLoja("caixaKzt.kzt"), {"caixa.sql"});
+        Executa_Script(merkal->ibtMerkal, R"(
+            INSERT INTO CONFIG_GERAL VALUES ('CHK4CAIXAGERAL', 'SIM');
+            INSERT INTO CONFIG_GERAL VALUES ('CHKLIB_LANC_CX_GERAL', 'SIM');
+            INSERT INTO CONFIG_GERAL VALUES ('CHKLANCACX_V_PRAZO', 'SIM');
+            INSERT INTO CONFIG_GERAL VALUES ('PC_VENDA_VISTA', '1.1.0.0.0.0');
+            INSERT INTO CONFIG_GERAL VALUES ('PC_VEN_DIN', '9');
+            INSERT INTO CONFIG_GERAL VALUES ('PC_VENDA_PRAZO', '1.2.0.0.0.0');
+        )");
+        ASSERT_TRUE(merkal->dtmConectBancoCx(true));
+        Executa_Script(merkal->ibtCaixa, R"(
+            INSERT INTO CONTASC VALUES (1, 'C', 'Vendas a vista', 1, 1, 0, 0, 0, 0);
+            INSERT INTO CONTASC VALUES (2, 'C', 'Vendas a prazo', 1, 2, 0, 0, 0, 0);
+        )");
+    }
+
     QStringList local(const QString& sql) { return Gravado(pdv->dtbPDV.nome(), sql); }
     QStringList loja(const QString& sql) { return Gravado(merkal->dtbMerkal.nome(), sql); }
     QStringList titulos(const QString& sql) { return Gravado(receber.dtbReceber.nome(), sql); }
@@ -89,20 +111,7 @@ TEST_F(GravacaoVendaTest, MetadeDinheiroMetadeAPrazo)
         INSERT INTO TMP_PREVENDA_ITEM (PRE_ID, PRE_NRO_ITEM, PRE_PRO_COD) VALUES (6, 1, 10);
     )");
     // The cash book takes both payments.
-    Cria_Banco_Fixture(naLoja("caixaKzt.kzt"), {"caixa.sql"});
-    Executa_Script(merkal->ibtMerkal, R"(
-        INSERT INTO CONFIG_GERAL VALUES ('CHK4CAIXAGERAL', 'SIM');
-        INSERT INTO CONFIG_GERAL VALUES ('CHKLIB_LANC_CX_GERAL', 'SIM');
-        INSERT INTO CONFIG_GERAL VALUES ('CHKLANCACX_V_PRAZO', 'SIM');
-        INSERT INTO CONFIG_GERAL VALUES ('PC_VENDA_VISTA', '1.1.0.0.0.0');
-        INSERT INTO CONFIG_GERAL VALUES ('PC_VEN_DIN', '9');
-        INSERT INTO CONFIG_GERAL VALUES ('PC_VENDA_PRAZO', '1.2.0.0.0.0');
-    )");
-    ASSERT_TRUE(merkal->dtmConectBancoCx(true));
-    Executa_Script(merkal->ibtCaixa, R"(
-        INSERT INTO CONTASC VALUES (1, 'C', 'Vendas a vista', 1, 1, 0, 0, 0, 0);
-        INSERT INTO CONTASC VALUES (2, 'C', 'Vendas a prazo', 1, 2, 0, 0, 0, 0);
-    )");
+    comCaixaGeral();
 
     DadosGravacao d = metadeAPrazo(123);
     d.preVenda = 5;
@@ -286,4 +295,38 @@ TEST(TipoPagamentoClube, PeloNomeDaForma)
                  {"Dinheiro", "1"},       {"Pix", "6"},          {"Vale", "8"}};
     for (const auto& c : casos)
         EXPECT_EQ(Tipo_Pagamento_Clube(QString::fromUtf8(c.nome)), c.tipo) << c.nome;
+}
+
+// A journaled sale whose recording stopped after the local commit (before or
+// after the cash book) gets each cash-book posting exactly once.
+TEST_F(GravacaoVendaTest, CaixaGeralUmaVezMesmoComAGravacaoInterrompida)
+{
+    comCaixaGeral();
+    struct Caso {
+        const char* ponto;
+        qint64 coo;
+    };
+    for (const Caso& caso : {Caso{"gravacao: depois do commit local", 501}, Caso{"gravacao: depois do caixa geral", 502}}) {
+        SCOPED_TRACE(caso.ponto);
+        DadosGravacao d = metadeAPrazo(caso.coo);
+        d.diario = DiarioFechamento(*pdv).abre(venda.itensVendidos(), d, caso.coo, ModoDocumento::ImpressoraFiscal);
+        ASSERT_GT(d.diario, 0);
+        Define_Observador_Pontos([&](const QString& nome) {
+            if (nome == QLatin1String(caso.ponto))
+                throw std::runtime_error("queda");
+        });
+        EXPECT_THROW(gravacao->Gravar_a_venda(venda, d), std::runtime_error);
+        Define_Observador_Pontos(nullptr);
+        EXPECT_EQ(local("select dia_estado from pdv_diario_venda where dia_parte = 0"), QStringList{"C"});
+
+        ReconciliacaoVenda reconciliacao(*pdv, merkal.get(), &receber, nullptr, 1, 1);
+        EXPECT_EQ(reconciliacao.Reconcilia_Na_Ativacao().caixa, 1);
+        EXPECT_EQ(reconciliacao.Reconcilia_Na_Ativacao().caixa, 0);
+        const QString historico = QStringLiteral("Venda %1-Dinheiro  Maria").arg(caso.coo);
+        EXPECT_EQ(Gravado(merkal->dtbCaixa.nome(),
+                          "select VALOR from MOV_CAIXA where HISTORICO = '" + historico + "' order by VALOR"),
+                  QStringList({"24.62", "24.63"}));
+        EXPECT_EQ(local("select count(*) from pdv_diario_venda"), QStringList{"0"});
+        EXPECT_EQ(local(QStringLiteral("select count(*) from ecf_cupom where cup_coo = %1").arg(caso.coo)), QStringList{"1"});
+    }
 }

@@ -164,7 +164,7 @@ TEST_F(TelaVendaAPrazoTest, F3PedeOClienteEGravaOTitulo)
               QStringList({"7:1/1:20.90"}));
 }
 
-TEST_F(TelaFechamentoTest, VendaNaoGravadaNoBancoLocalPodeSerGravadaDeNovo)
+TEST_F(TelaFechamentoTest, VendaNaoGravadaNoBancoLocalEGravadaNoFechamentoSeguinte)
 {
     // The local coupon table refuses rows while a flag row exists.
     Trava_Tabela_Teste(pdv->ibtPDV, "ECF_CUPOM", "INSERT");
@@ -177,13 +177,26 @@ TEST_F(TelaFechamentoTest, VendaNaoGravadaNoBancoLocalPodeSerGravadaDeNovo)
                                       "\r\nTentar gravar novamente?"),
               2);
     EXPECT_TRUE(Primeira_Coluna(pdv->ibtPDV, "select count(*) from ecf_cupom") == QStringList{"0"});
+    // The sale given up stays journaled with its items, out of the next sale's way.
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select dia_estado || dia_coo from pdv_diario_venda where dia_parte = 0"),
+              QStringList{"D1"});
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select pre_id || ':' || pre_pro_cod from tmp_prevenda_item"),
+              QStringList{"-1:20"});
 
-    // Once the database takes it, the retry records the sale.
+    // Once the database takes it, the next closing records it first, then its own sale.
     Executa_Script(pdv->ibtPDV, "DELETE FROM TRAVA_TESTE;");
-    digita("20");
+    digita("7891000100103");
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select pre_id || ':' || pre_pro_cod from tmp_prevenda_item order by 1"),
+              (QStringList{"-1:20", "0:10"}));
     quandoModal([this](QWidget* d) { tecla(d, Qt::Key_F9); });
     tecla(barras, Qt::Key_F4);
-    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select count(*) from ecf_cupom"), QStringList{"1"});
+    EXPECT_TRUE(dialogos.textos().contains("Venda COO 1 recuperada e gravada."));
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select cup_coo || ':' || cup_vlr_tot from ecf_cupom order by cup_coo"),
+              (QStringList{"1:7.4500", "2:20.9000"}));
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select ite_coo || ':' || ite_pro_cod from ecf_item order by ite_coo"),
+              (QStringList{"1:20", "2:10"}));
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select count(*) from pdv_diario_venda"), QStringList{"0"});
+    EXPECT_EQ(recuperacao(), QStringList{});
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ const QMap<QString, QStringList>& Tabelas_Esperadas()
         {"CX_PAGAMENTO", {"PAG_CX_ID", "PAG_FOR_COD", "PAG_VLR_ENT", "PAG_VLR_SAI"}},
         {"CX_HISTORICO", {"HIS_CX_ID", "HIS_DESC", "HIS_DATA", "HIS_HORA", "HIS_VLR_ENT", "HIS_VLR_SAI"}},
         {"NFCE_NUMEROS_DOC", {"NFCE_SERIE", "NFCE_TIPO", "NFCE_NUMERO"}},
+        {"PDV_DIARIO_VENDA", {"DIA_ID", "DIA_PARTE", "DIA_ESTADO", "DIA_MODO", "DIA_COO", "DIA_ID_1", "DIA_ID_2",
+                              "DIA_DATA", "DIA_TEXTO"}},
         {"TMP_PREVENDA_ITEM", {"PRE_ID", "PRE_NRO_ITEM", "PRE_PRO_COD", "PRE_QTD", "PRE_VLR_UNI", "PRE_VLR_TOT",
                                "PRE_ICM_ALIQ", "PRE_ICM_PROG", "PRE_UNI_MED", "PRE_ICM_ALIQ_ST", "PRE_DATA", "PRE_TIME",
                                "PRE_PROM_GRU"}},
@@ -99,7 +101,7 @@ const QMap<QString, QString>& Indices_Esperados()
 
 const QStringList Geradores_Esperados{"CONTROLA_ATUALIZACAO_PDV", "GERA_COD_MRG_FILTRO", "PESSOACREDITO_GERADOR",
                                       "PESSOA_GERADOR", "PRODUTO_GERADOR", "FORMAPAGAMENTO_GERADOR", "ECF_ID_1",
-                                      "ECF_ID_2", "ECF_RDZ_GERADOR", "CX_ID_GERADOR"};
+                                      "ECF_ID_2", "ECF_RDZ_GERADOR", "CX_ID_GERADOR", "GEN_PDV_DIARIO_VENDA"};
 
 class AtualizacaoPdvTest : public ::testing::Test {
 protected:
@@ -119,7 +121,7 @@ protected:
     std::unique_ptr<TdtmPDV> pdv;
 };
 
-QString Lista(int de, int ate, std::initializer_list<int> pula = {33, 45, 48, 55})
+QString Lista(int de, int ate, std::initializer_list<int> pula = {33, 45, 48, 55, 57})
 {
     QString s;
     for (int n = de; n <= ate; ++n)
@@ -130,12 +132,12 @@ QString Lista(int de, int ate, std::initializer_list<int> pula = {33, 45, 48, 55
 
 }  // namespace
 
-TEST_F(AtualizacaoPdvTest, NewDatabaseReachesTheFullCatalogueAndMarker56)
+TEST_F(AtualizacaoPdvTest, NewDatabaseReachesTheFullCatalogueAndMarker58)
 {
     const ResultadoAtualizacao r = Executa_Passos_PDV(*pdv);
     ASSERT_TRUE(r.sucesso()) << r.passoComFalha << ": " << r.mensagemErro.toStdString();
-    EXPECT_EQ(r.executados, Lista(1, 56));
-    EXPECT_EQ(marcador(), 56);
+    EXPECT_EQ(r.executados, Lista(1, 58));
+    EXPECT_EQ(marcador(), 58);
 
     const QStringList tabelas = coluna("select rdb$relation_name from rdb$relations where rdb$system_flag = 0 "
                                        "order by 1");
@@ -191,7 +193,7 @@ TEST_F(AtualizacaoPdvTest, SecondRunExecutesNoStep)
     const ResultadoAtualizacao r = Executa_Passos_PDV(*pdv);
     EXPECT_TRUE(r.sucesso());
     EXPECT_EQ(r.executados, "");
-    EXPECT_EQ(marcador(), 56);
+    EXPECT_EQ(marcador(), 58);
     // The grid metadata is seeded again, keeping the option numbers.
     EXPECT_EQ(coluna("select nome_da_opcao || '=' || nro_mrg from menu_grid_rapido order by 1"), numeros);
     EXPECT_EQ(coluna("select distinct cast(script_doFiltro as varchar(20)) from menu_grid_rapido_filtros"),
@@ -204,7 +206,7 @@ TEST_F(AtualizacaoPdvTest, DatabaseAtMarker32RunsExactlyTheLaterSteps)
     Set_Gerador_Atualizacao(*pdv, 32);
     const ResultadoAtualizacao r = Executa_Passos_PDV(*pdv);
     EXPECT_TRUE(r.sucesso());
-    EXPECT_EQ(r.executados, " 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 46, 47, 49, 50, 51, 52, 53, 54, 56,");
+    EXPECT_EQ(r.executados, " 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 46, 47, 49, 50, 51, 52, 53, 54, 56, 58,");
     // Retried steps leave one row per key and one payment form per till.
     EXPECT_EQ(coluna("select count(*) from config_geral where campo_ref = 'PODE_ATUALIZAR_WEB_AUTO'"),
               QStringList{"1"});
@@ -229,8 +231,8 @@ TEST_F(AtualizacaoPdvTest, FailingStepStopsTheRunAndIsCompletedNextTime)
     Executa_Script(pdv->ibtPDV, "drop view PESSOA;");
     r = Executa_Passos_PDV(*pdv);
     ASSERT_TRUE(r.sucesso()) << r.mensagemErro.toStdString();
-    EXPECT_EQ(r.executados, Lista(10, 56));
-    EXPECT_EQ(marcador(), 56);
+    EXPECT_EQ(r.executados, Lista(10, 58));
+    EXPECT_EQ(marcador(), 58);
 }
 
 TEST_F(AtualizacaoPdvTest, MissingUpdatePiecesAreNamedByStep49)
