@@ -1,8 +1,9 @@
 #pragma once
-// What the till hands to the closing of a sale (src/closing): its sale, the
-// payment, the screens the closing made for it and the state a closing reads
-// and sets. The till builds it on demand (Tmov_PDV::estadoFechamento); the
-// closing never reaches into the till's private members.
+// What the till hands to the closing of a sale (src/closing): its sale (items,
+// payment, customer, cards, document), the databases, the screens the closing
+// made for it and the till's settings and flags a closing reads and sets. The
+// till builds it on demand (Tmov_PDV::estadoFechamento); the closing never
+// reaches into the till's private members.
 #include <QDialog>
 #include <QString>
 
@@ -14,15 +15,7 @@ class TdtmPDV;
 class TdtmReceber;
 class VendaPdv;
 class RegistroItem;
-class PagamentoVenda;
 struct ConfigMensagens;
-
-// Card data of the sale: brand, brand CNPJ and authorisation of one card.
-struct CartaoVenda {
-    QString bandeira = QStringLiteral("0");
-    QString cnpj;
-    QString autorizacao;
-};
 
 struct EstadoFechamento {
     int numero;
@@ -32,14 +25,11 @@ struct EstadoFechamento {
     TdtmReceber* receber;
     VendaPdv& venda;
     RegistroItem& registro;
-    PagamentoVenda& pagamento;
     // The payment screen and the card dialog the closing made for this till.
     std::unique_ptr<QDialog>& fechamento;
     std::unique_ptr<QDialog>& dadosCartao;
-    CartaoVenda (&cartoes)[3];
     const ConfigMensagens& configMensagens;
     const QString& modelo;
-    qint64 cliente;             // chosen with F11 (0: none)
     qint64 equipamento;
     bool bandeiraNoPdv;         // "chk_band_cartao_PDV": card brands typed at the till
     bool atualizaValorFecha;

@@ -1,5 +1,6 @@
 #include "checkout/gravacao_venda.h"
 
+#include "base/arredondamento.h"
 #include "base/datas.h"
 #include "base/dialogos.h"
 #include "base/numeros.h"
@@ -53,6 +54,34 @@ qint64 Inteiro_Config(TdtmPDV& pdv, const char* chave)
 }
 
 }  // namespace
+
+DadosGravacao Dados_Gravacao_Da_Venda(const VendaPdv& venda, int preVenda)
+{
+    const PagamentoVenda& pagamento = venda.pagamento();
+    const ClientePagamento& cliente = pagamento.cliente;
+    DadosGravacao d;
+    d.status = QStringLiteral("T");
+    d.baixaEstoque = QStringLiteral("T");
+    for (const FormaPagamentoVenda& f : pagamento.formas) {
+        if (f.Vlr_pago <= 0)
+            continue;
+        d.pagamentos.push_back({f.Codigo, f.nome_merkal, f.Vlr_pago, f.tem_parcelas == QLatin1String("S"), f.nro_dias});
+        d.pago = Arredonda_Decimal(d.pago + f.Vlr_pago, 2);
+    }
+    d.cartaoFidelidade = cliente.cartaoFidelidade > 0 ? QString::number(cliente.cartaoFidelidade) : QString();
+    d.nomeCliente = cliente.nome;
+    d.cpfCnpj = cliente.cpfCnpj;
+    d.endereco1 = cliente.endereco;
+    d.endereco2 = cliente.cidade;
+    d.cliente = pagamento.clienteAprovado;
+    d.subtotal = pagamento.subtotal;
+    d.acrescimo = pagamento.acrescimoValor;
+    d.desconto = pagamento.descontoValor;
+    d.total = pagamento.total;
+    d.troco = pagamento.troco;
+    d.preVenda = preVenda;
+    return d;
+}
 
 std::vector<LancamentoVenda> Lancamentos_Da_Venda(const DadosGravacao& dados, qint64 coo)
 {

@@ -64,6 +64,10 @@ struct EtapasExternasGravacao {
     std::function<void(const QString&)> sincronizaPendentes;
 };
 
+// What the recording takes from a paid sale: its payments (those with an
+// amount), totals and customer; a completed sale that moves stock.
+DadosGravacao Dados_Gravacao_Da_Venda(const VendaPdv& venda, int preVenda);
+
 // One posting of the sale in the store's cash book.
 struct LancamentoVenda {
     QString aPrazo;      // "S" on account, "N" otherwise

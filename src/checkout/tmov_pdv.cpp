@@ -239,7 +239,7 @@ void Tmov_PDV::primeiraAtivacao()
             }
         }
     }
-    pagamento_.formas = Load_formas_pgto(pdv_, numero_);
+    venda_.pagamento().formas = Load_formas_pgto(pdv_, numero_);
     Servico_Fechamento().preparaTelas(*this);
     try {
         bandeiraNoPdv_ = merkal_.Busca_Valor_Referencia_merkal(QStringLiteral("chk_band_cartao_PDV")) == QLatin1String("SIM");
@@ -249,7 +249,7 @@ void Tmov_PDV::primeiraAtivacao()
     if (ativa) {
         const bool modoImpressora = libFiscal().spooler || libFiscal().nfce;
         const IndicesFormasEcf indices = Preenche_Indices_Formas_Ecf(
-            pagamento_.formas, Info_Impressora(QStringLiteral("formaspagamento")), modoImpressora, Tef_Habilitado_No_Pdv(tefCb));
+            venda_.pagamento().formas, Info_Impressora(QStringLiteral("formaspagamento")), modoImpressora, Tef_Habilitado_No_Pdv(tefCb));
         for (const QString& m : indices.semIndice)
             Dialogos().Confirma(m, QString(), 3);
         if (!indices.liberaEntrada())
@@ -293,9 +293,9 @@ void Tmov_PDV::chama_Tela_Fechamento(const QString& modo, int codigo)
 EstadoFechamento Tmov_PDV::estadoFechamento()
 {
     return {numero_,           pdv_,          merkal_,          nfe_,
-            receber_,          venda_,        *registro_,       pagamento_,
-            fechamento_,       dadosCartao_,  cartoes_,         configMensagens_,
-            modelo_,           cliente_,      equipamento_,     bandeiraNoPdv_,
+            receber_,          venda_,        *registro_,       fechamento_,
+            dadosCartao_,      configMensagens_, modelo_,       equipamento_,
+            bandeiraNoPdv_,
             atualizaValorFecha_, tefSitef_,   tefDiscado_,      entradaLiberada_,
             guardaFechamento_, bloqueiaBuscaVazia_};
 }
@@ -308,17 +308,14 @@ void Tmov_PDV::mostraTotal(double total)
 void Tmov_PDV::Zera_Crt_band_autorizacao()
 {
     Define_Rotina_Atual(QStringLiteral("Tmov_PDV.Zera_Crt_band_autorizacao"));
-    for (CartaoVenda& c : cartoes_)
-        c = CartaoVenda{};
+    venda_.zeraCartoes();
 }
 
 void Tmov_PDV::zeraComponentes()
 {
     Define_Rotina_Atual(QStringLiteral("Tmov_PDV.zeraComponentes"));
     presetQuantidade_ = 0;
-    cliente_ = 0;
-    pagamento_.Zera();
-    Zera_Crt_band_autorizacao();
+    // The sale resets its payment, customer, cards and document with its items.
     venda_.zera();
     lblConsulta->hide();
     lblTotal->setText(QStringLiteral("0,00"));
@@ -349,7 +346,7 @@ void Tmov_PDV::executa(int tecla, Qt::KeyboardModifiers modificadores)
         chama_Tela_Fechamento(QString::fromLatin1(c.modo), c.codigo);
         break;
     case AcaoTecla::TeclaDireta:
-        for (const FormaPagamentoVenda& f : pagamento_.formas)
+        for (const FormaPagamentoVenda& f : venda_.pagamento().formas)
             if (f.Tecla_direta == c.codigo) {
                 chama_Tela_Fechamento(QString::fromLatin1(c.modo), c.codigo);
                 break;

@@ -37,7 +37,7 @@ public:
 
     VendaPdv& venda() { return venda_; }
     // The payment of the sale being closed (the payment screen's table and totals).
-    PagamentoVenda& pagamento() { return pagamento_; }
+    PagamentoVenda& pagamento() { return venda_.pagamento(); }
     // From the close keys to a recorded sale (or the sale left on screen),
     // through the closing service.
     void chama_Tela_Fechamento(const QString& modo, int codigo);
@@ -61,7 +61,7 @@ public:
     void Produtos();
     // F11: the customer kept for the payment (0 when none).
     void Consultacliente();
-    qint64 clienteEscolhido() const { return cliente_; }
+    qint64 clienteEscolhido() const { return venda_.cliente(); }
     // Price table 1 or 2 (the second one asks first).
     void selecionaTabelaPreco(int tabela);
     // The weight the scale left for the next item (0: none).
@@ -107,12 +107,10 @@ private:
     VendaPdv venda_;
     std::unique_ptr<BuscaProduto> busca_;
     std::unique_ptr<RegistroItem> registro_;
-    PagamentoVenda pagamento_;
     // The payment screen and the card dialog the closing made for this till.
     std::unique_ptr<QDialog> fechamento_;
     std::unique_ptr<QDialog> dadosCartao_;
     // Card data of the sale: up to three cards.
-    CartaoVenda cartoes_[3];
     bool bandeiraNoPdv_ = false;  // "chk_band_cartao_PDV": card brands typed at the till
     TdtmReceber* receber_ = nullptr;
     qint64 equipamento_ = 0;
@@ -134,7 +132,6 @@ private:
     // The status line says it is connecting to the server until the first ping answers.
     bool aguardaServidor_ = false;
     double presetQuantidade_ = 0;
-    qint64 cliente_ = 0;
     bool tefSitef_ = false;
     bool tefDiscado_ = false;
     bool entradaLiberada_ = false;

@@ -325,7 +325,7 @@ void Tmov_PDV::Consultacliente()
     Define_Rotina_Atual(QStringLiteral("Tmov_PDV.Consultacliente"));
     const QString codigo = Busca_Dados_Padrao_Servico().Busca(QStringLiteral("CLIENTE"));
     if (!codigo.trimmed().isEmpty())
-        cliente_ = Codigo_Escolhido(codigo);
+        venda_.defineCliente(Codigo_Escolhido(codigo));
     Focodeproduto();
 }
 

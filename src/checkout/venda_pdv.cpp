@@ -87,6 +87,12 @@ QString VendaPdv::textoStatus(const QString& texto) const
     return base + QStringLiteral(" (Tabela %1)").arg(tabela_);
 }
 
+void VendaPdv::zeraCartoes()
+{
+    for (CartaoVenda& c : cartoes_)
+        c = CartaoVenda{};
+}
+
 void VendaPdv::zera()
 {
     itens_.clear();
@@ -95,4 +101,8 @@ void VendaPdv::zera()
     emAndamento_ = false;
     consulta_ = false;
     total_ = 0;
+    pagamento_.Zera();
+    cliente_ = 0;
+    zeraCartoes();
+    documento_ = {};
 }

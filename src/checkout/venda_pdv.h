@@ -1,11 +1,30 @@
 #pragma once
 // The sale in progress at the till, without the screen: the item table
 // (tblItens, shown filtered by item_ativo), its pending blank record, the
-// running total, the price table and the status-line text.
+// running total, the payment, the customer, the card data, the document on
+// the device and its closing journal, the price table and the status-line
+// text. The till owns it and hands it to the closing, the recording and the
+// steps that add to a closing.
 #include "checkout/item_venda.h"
+#include "checkout/pagamento_venda.h"
 
 #include <QString>
 #include <vector>
+
+// Card data of the sale: brand, brand CNPJ and authorisation of one card.
+struct CartaoVenda {
+    QString bandeira = QStringLiteral("0");
+    QString cnpj;
+    QString autorizacao;
+};
+
+// The sale's document: the number the device gives it and the closing
+// journal that holds the sale from the payment to its recording.
+struct DocumentoVenda {
+    qint64 numero = 0;     // COO, or the receipt's number
+    qint64 diario = 0;     // 0: not journaled
+    bool fechado = false;  // the device closed the document
+};
 
 class VendaPdv {
 public:
@@ -56,7 +75,20 @@ public:
     // in consultation mode, followed by " (Tabela n)".
     QString textoStatus(const QString& texto) const;
 
-    // Reset for a new sale: empty table, no sale, total 0, consultation off.
+    // The payment (its forms stay loaded from one sale to the next).
+    PagamentoVenda& pagamento() { return pagamento_; }
+    const PagamentoVenda& pagamento() const { return pagamento_; }
+    // The customer chosen with F11 (0: none).
+    qint64 cliente() const { return cliente_; }
+    void defineCliente(qint64 codigo) { cliente_ = codigo; }
+    // Up to three cards typed at the till for the NFC-e.
+    CartaoVenda (&cartoes())[3] { return cartoes_; }
+    void zeraCartoes();
+    DocumentoVenda& documento() { return documento_; }
+    const DocumentoVenda& documento() const { return documento_; }
+
+    // Reset for a new sale: empty table, no sale, total 0, consultation off,
+    // no payment, customer, cards or document.
     void zera();
 
 private:
@@ -67,4 +99,8 @@ private:
     bool consulta_ = false;
     double total_ = 0;
     int tabela_ = 1;
+    PagamentoVenda pagamento_;
+    qint64 cliente_ = 0;
+    CartaoVenda cartoes_[3];
+    DocumentoVenda documento_;
 };

@@ -89,7 +89,7 @@ Tmov_PDV_Fechamento* FechamentoVenda::telaPagamento(Tmov_PDV& t)
 void FechamentoVenda::preparaTelas(Tmov_PDV& t)
 {
     EstadoFechamento estado = t.estadoFechamento();
-    estado.fechamento = std::make_unique<Tmov_PDV_Fechamento>(estado.pdv, estado.receber, estado.pagamento, &t);
+    estado.fechamento = std::make_unique<Tmov_PDV_Fechamento>(estado.pdv, estado.receber, estado.venda.pagamento(), &t);
     estado.dadosCartao = std::make_unique<TMov_pdv_ler_dados_cartao>(estado.merkal, &t);
 }
 
@@ -105,7 +105,7 @@ void FechamentoVenda::leDadosCartoes(Tmov_PDV& t, int cartoesDigitados)
     int lidos = 0;
     for (int vez = 0; vez < vezes; ++vez)
         if (cartao.exec() == QDialog::Accepted)
-            estado.cartoes[lidos++] = {cartao.bandeira(), cartao.cnpjBandeira(), cartao.autorizacao()};
+            estado.venda.cartoes()[lidos++] = {cartao.bandeira(), cartao.cnpjBandeira(), cartao.autorizacao()};
 }
 
 bool FechamentoVenda::documentoValido(const QString& documento)
@@ -171,12 +171,13 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     estado.venda.defineTotal(total);
     t.mostraTotal(total);
 
-    PagamentoVenda& pagamento = estado.pagamento;
+    VendaPdv& venda = estado.venda;
+    PagamentoVenda& pagamento = venda.pagamento();
     if (Centavos(total) != Centavos(pagamento.totalPreparado) || estado.atualizaValorFecha) {
         pagamento.Prepara_Total(total, modo, codigo);
-        if (estado.cliente > 0) {
-            pagamento.cliente.codigo = estado.cliente;
-            tela(t).Selecionacliente(estado.cliente, false, false);
+        if (venda.cliente() > 0) {
+            pagamento.cliente.codigo = venda.cliente();
+            tela(t).Selecionacliente(venda.cliente(), false, false);
         }
     }
 
@@ -187,7 +188,6 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
 
     estado.bloqueiaBuscaVazia = true;
     FechamentoCupom dados;
-    DadosGravacao gravacao;
     double pago = 0, parcelado = 0;
     bool comParcelas = false;
     for (const FormaPagamentoVenda& f : pagamento.formas) {
@@ -199,7 +199,6 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
         const QString marca = cartao ? QStringLiteral("TEF") : f.forma_vinc;
         dados.pagamentos.push_back({f.nome_ecf, f.Vlr_pago, marca, f.Ind_forma_no_ecf});
         const bool aPrazo = f.tem_parcelas == QLatin1String("S");
-        gravacao.pagamentos.push_back({f.Codigo, f.nome_merkal, f.Vlr_pago, aPrazo, f.nro_dias});
         if (aPrazo) {
             parcelado = Arredonda_Decimal(parcelado + f.Vlr_pago, 2);
             comParcelas = true;
@@ -256,21 +255,7 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     dados.troco = pagamento.troco;
     dados.subtotal = pagamento.subtotal;
 
-    gravacao.status = QStringLiteral("T");
-    gravacao.baixaEstoque = QStringLiteral("T");
-    gravacao.cartaoFidelidade = cliente.cartaoFidelidade > 0 ? QString::number(cliente.cartaoFidelidade) : QString();
-    gravacao.nomeCliente = cliente.nome;
-    gravacao.cpfCnpj = cliente.cpfCnpj;
-    gravacao.endereco1 = cliente.endereco;
-    gravacao.endereco2 = cliente.cidade;
-    gravacao.cliente = pagamento.clienteAprovado;
-    gravacao.subtotal = pagamento.subtotal;
-    gravacao.acrescimo = pagamento.acrescimoValor;
-    gravacao.desconto = pagamento.descontoValor;
-    gravacao.total = pagamento.total;
-    gravacao.pago = pago;
-    gravacao.troco = pagamento.troco;
-    gravacao.preVenda = estado.registro.opcoes().preVenda;
+    DadosGravacao gravacao = Dados_Gravacao_Da_Venda(venda, estado.registro.opcoes().preVenda);
 
     // Sales an earlier closing could not record go first.
     ReconciliacaoVenda(estado.pdv, &estado.merkal, estado.receber, estado.nfe, estado.numero, estado.equipamento)
@@ -290,6 +275,7 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
         desfazPrecos(t);
         return;
     }
+    venda.documento() = {documento, gravacao.diario, false};
     Ponto_Controle(QStringLiteral("fechamento: antes do dispositivo"));
 
     if (lib.spooler && !lib.nfce)
@@ -302,12 +288,14 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     if (resultado < 1) {
         // Nothing was closed: the items are the sale in progress again.
         (void)diario.devolveItens(gravacao.diario);
+        venda.documento() = {};
         t.say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
         desfazPrecos(t);
         return;
     }
     // A failed mark leaves the journal to the comparison with the device.
     (void)diario.documentoFechado(gravacao.diario, resultado);
+    venda.documento() = {resultado, gravacao.diario, true};
     Ponto_Controle(QStringLiteral("fechamento: depois do dispositivo"));
 
     t.say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());

@@ -103,8 +103,9 @@ TEST_F(ReconciliacaoTest, CupomFechadoNoDispositivoEGravadoUmaVezSemPerguntar)
         SCOPED_TRACE(marcado ? "journal marked closed" : "crash before the mark");
         const qint64 id = vendaJournalada();
         ASSERT_EQ(fechaNoDispositivo(), coo);
-        if (marcado)
+        if (marcado) {
             ASSERT_TRUE(DiarioFechamento(*pdv).documentoFechado(id, coo));
+        }
 
         const ResultadoReconciliacao r = reinicia();
         EXPECT_EQ(r.gravadas, 1);
