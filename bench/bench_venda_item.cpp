@@ -5,12 +5,14 @@
 //
 //   build/bench/bench_venda_item [--servidor 127.0.0.1] [--embutido] [--scans N] [--banco <store file>]
 //   build/bench/bench_venda_item --vendas 500 ...   the closing of whole sales instead
+//   build/bench/bench_venda_item --vendas 500 --etapas ...   and the mean time between its named points
 //
 // The server address comes from --servidor or MERKAL_TESTE_SERVIDOR; without
 // one (or with --embutido) everything runs embedded. The store database is
 // made once under /tmp/merkal-bench and reused; the till's own folder and
 // local database are fresh at each run.
 #include "base/dialogos.h"
+#include "base/ponto_controle.h"
 #include "checkout/registro_item.h"
 #include "checkout/tmov_pdv.h"
 #include "closing/fluxo_fechamento.h"
@@ -245,6 +247,37 @@ Medidas Mede_Tela(Tmov_PDV& tela, TdtmPDV& pdv, DialogosRoteirizados& dialogos, 
 // F9 with the total in cash. Timed from that F9 to the till ready for the
 // next sale (coupon closed on the device, sale recorded locally and in the
 // store, screen cleared).
+// Time between consecutive named points of the closings measured.
+struct Etapas {
+    bool ligado = false;
+    Relogio::time_point ultimo;
+    QString anterior;
+    std::vector<std::pair<QString, double>> soma;  // in the order first seen
+    int vendas = 0;
+
+    void marca(const QString& nome)
+    {
+        if (!ligado)
+            return;
+        const auto agora = Relogio::now();
+        const QString trecho = anterior + QStringLiteral(" -> ") + nome;
+        auto it = std::find_if(soma.begin(), soma.end(), [&](const auto& p) { return p.first == trecho; });
+        if (it == soma.end()) {
+            soma.emplace_back(trecho, 0.0);
+            it = std::prev(soma.end());
+        }
+        it->second += Micros(agora - ultimo);
+        ultimo = agora;
+        anterior = nome;
+    }
+    void imprime() const
+    {
+        for (const auto& [trecho, micros] : soma)
+            std::cout << "  " << Tempo(micros / std::max(1, vendas)) << "  " << trecho.toStdString() << std::endl;
+    }
+};
+Etapas etapas;
+
 std::vector<double> Mede_Fechamento(Tmov_PDV& tela, DialogosRoteirizados& dialogos, int vendas)
 {
     auto* barras = tela.findChild<QLineEdit*>(QStringLiteral("edtBarras"));
@@ -265,10 +298,15 @@ std::vector<double> Mede_Fechamento(Tmov_PDV& tela, DialogosRoteirizados& dialog
                 return;
             abriu = true;
             t0 = Relogio::now();
+            etapas.ultimo = t0;
+            etapas.anterior = QStringLiteral("F9");
+            etapas.ligado = v >= 0;
             Tecla(pagamento, Qt::Key_F9);
         });
         Tecla(barras, Qt::Key_F4);
         const auto t1 = Relogio::now();
+        etapas.marca(QStringLiteral("pronto"));
+        etapas.ligado = false;
         QCoreApplication::processEvents();
         if (!abriu || total->text() != QStringLiteral("0,00") || tela.venda().temItens() || !dialogos.mostrados().empty())
             throw std::runtime_error("sale " + std::to_string(v) + " did not close: " +
@@ -349,6 +387,8 @@ int Executa(int argc, char** argv)
             loja = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--vendas") == 0 && i + 1 < argc)
             vendas = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--etapas") == 0)
+            Define_Observador_Pontos([](const QString& nome) { etapas.marca(nome); });
     }
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -389,6 +429,10 @@ int Executa(int argc, char** argv)
     TdtmMerkal merkal;
     if (!merkal.dtmConectBanco(true, conexaoLoja))
         throw std::runtime_error("cannot connect to the store database");
+    // Each run's till numbers its coupons from 1: the store forgets earlier runs' sales.
+    Executa_Script(merkal.ibtMerkal, QStringLiteral("DELETE FROM ITENSCUPOM; DELETE FROM CUPOM_FISCAL;"));
+    if (!merkal.dtmCommit())
+        throw std::runtime_error("cannot clear the store's coupons");
     const QStringList indices = Indices_Do_Codigo_De_Barras(merkal.ibtMerkal);
     std::cout << "index on PRODUTO.PRO_COD_BAR: "
               << (indices.isEmpty() ? std::string("none (every look-up reads the whole table)")
@@ -430,6 +474,8 @@ int Executa(int argc, char** argv)
     Instala_Servico_Fechamento(nullptr);
     if (vendas > 0) {
         Imprime("payment confirmed->till ready for the next sale (10 items)", Resume(fechamentos), vendas, onde, "sales");
+        etapas.vendas = vendas;
+        etapas.imprime();
         merkal.dtmConectBanco(false);
         pdv.dtmConectBanco(false);
         Instala_Dialogos(nullptr);

@@ -108,6 +108,7 @@ struct GravacaoVenda::Cupom {
     QString formaPagamento;
     std::vector<LancamentoVenda> lancamentos;
     std::vector<TituloReceber> titulos;
+    qint64 diarioAFechar = 0;
 };
 
 GravacaoVenda::GravacaoVenda(TdtmPDV& pdv, TdtmMerkal* merkal, TdtmReceber* receber, TdtmNFE* nfe, int numeroPdv)
@@ -156,9 +157,12 @@ ResultadoGravacao GravacaoVenda::Gravar_a_venda(const std::vector<ItemVenda>& it
     // sale keeps its journal until the cash book has it.
     const bool caixa = lancaCaixaGeral(c.lancamentos, c.data, c.nome, false);
     Ponto_Controle(QStringLiteral("gravacao: depois do caixa geral"));
-    if (caixa && dados.diario > 0)
-        fechaDiario(dados.diario);
+    // The journal goes with the coupon's "sent" mark, in its commit; a store
+    // side that does not complete lets it go on its own.
+    c.diarioAFechar = caixa ? dados.diario : 0;
     r.sincronizada = gravaLoja(itens, dados, c);
+    if (!r.sincronizada && c.diarioAFechar > 0)
+        fechaDiario(c.diarioAFechar);
     if (!r.sincronizada)
         return r;
 
@@ -495,6 +499,8 @@ bool GravacaoVenda::marcaSincronizada(const Cupom& c)
                                                 "and cup_ccf_cvc=%5 and cup_coo=%6")
                                      .arg(Int(c.id1), Int(c.id2), Int(equipamento_), Int(c.cxId), Int(c.ccf), Int(c.coo));
         pdv_.UPDATEFILE_Matriz(QStringLiteral("ecf_cupom"), condicao, {QStringLiteral("cup_sinc"), QStringLiteral("1")});
+        if (c.diarioAFechar > 0)
+            DiarioFechamento(pdv_).apaga(c.diarioAFechar);
     } catch (const std::exception&) {
         // The store has the coupon: the synchronisation only marks it.
         pdv_.dtmRollback();

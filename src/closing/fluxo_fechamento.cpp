@@ -293,8 +293,6 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
         desfazPrecos(t);
         return;
     }
-    // A failed mark leaves the journal to the comparison with the device.
-    (void)diario.documentoFechado(gravacao.diario, resultado);
     venda.documento() = {resultado, gravacao.diario, true};
     Ponto_Controle(QStringLiteral("fechamento: depois do dispositivo"));
 
@@ -307,6 +305,11 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     // local database is tried again while the operator asks for it; given up,
     // its journal records it at the next closing or start.
     ResultadoGravacao gravada = gravador.Gravar_a_venda(contexto.itens, gravacao);
+    // The recording marks its journal itself; one that failed leaves the
+    // journal saying the document is closed, so that it is recorded without
+    // asking the device (a failed mark leaves it to the comparison).
+    if (!gravada.gravadaLocal)
+        (void)diario.documentoFechado(gravacao.diario, resultado);
     while (!gravada.gravadaLocal
            && Dialogos().Pergunta(QStringLiteral("A venda foi fechada na impressora, mas não foi gravada no banco de dados "
                                                  "do PDV.\r\nTentar gravar novamente?")))

@@ -65,6 +65,8 @@ TEST_F(TelaFechamentoTest, F4PagaComTrocoEGravaAVenda)
                                            "from ecf_cupom"),
               QStringList({"28.3500:50.0000:21.6500:1"}));
     EXPECT_EQ(Primeira_Coluna(merkal->ibtMerkal, "select count(*) from itenscupom"), QStringList({"2"}));
+    // The journal went with the sale's "sent" mark.
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select count(*) from pdv_diario_venda"), QStringList({"0"}));
 
     // The next sale starts on a fresh coupon.
     digita("20");
