@@ -1,6 +1,7 @@
 #include "checkout/cancela_item.h"
 
 #include "base/dialogos.h"
+#include "base/ponto_controle.h"
 #include "checkout/venda_pdv.h"
 #include "data/dtm_pdv.h"
 #include "data/sql_texto.h"
@@ -14,6 +15,7 @@ bool Cancela_Item_Vendido(VendaPdv& venda, TdtmPDV& pdv, int codItem, int preVen
                                   3, 0);
         return false;
     }
+    Ponto_Controle(QStringLiteral("cancela item: depois do dispositivo"));
     venda.cancelaPendente();
     venda.removeItem(codItem);
     if (preVenda == 0) {
@@ -24,6 +26,7 @@ bool Cancela_Item_Vendido(VendaPdv& venda, TdtmPDV& pdv, int codItem, int preVen
                && Dialogos().Pergunta(QStringLiteral("O item foi cancelado na impressora, mas não foi apagado do banco de "
                                                      "dados do PDV.\r\nTentar gravar novamente?"))) {
         }
+        Ponto_Controle(QStringLiteral("cancela item: depois do commit"));
     }
     return true;
 }

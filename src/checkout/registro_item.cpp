@@ -3,6 +3,7 @@
 #include "base/datas.h"
 #include "base/dialogos.h"
 #include "base/numeros.h"
+#include "base/ponto_controle.h"
 #include "base/relogio.h"
 #include "data/dtm_pdv.h"
 #include "data/sql_texto.h"
@@ -72,6 +73,7 @@ ResultadoRegistro RegistroItem::Imprimir_o_Produto(const Produto& produto, bool 
         status_ = QStringLiteral("Impressora: ") + Status_Impressora();
         return ResultadoRegistro::Recusado;
     }
+    Ponto_Controle(QStringLiteral("item: antes do dispositivo"));
     const bool vendido = Vender_Item(codigo, descricao, QString(), item->uni_med, opcoes_.legenda, 0, item->vlr_uni,
                                      item->qtd_ven, item->aliq_icms, item->icm_prog);
     if (!vendido) {
@@ -86,6 +88,7 @@ ResultadoRegistro RegistroItem::Imprimir_o_Produto(const Produto& produto, bool 
     const ItemVenda registrado = *item;
     venda_.postaPendente();
 
+    Ponto_Controle(QStringLiteral("item: depois do dispositivo"));
     if (opcoes_.preVenda == 0)
         gravaRecuperacao(registrado);
 
@@ -114,6 +117,7 @@ void RegistroItem::gravaRecuperacao(const ItemVenda& item)
                      QStringLiteral("pre_uni_med"), Corta(item.uni_med, 6)});
     // A failed commit is told to the operator by the module; the item stays sold.
     (void)!pdv_.dtmPdvCommit();
+    Ponto_Controle(QStringLiteral("item: depois da recuperacao"));
 }
 
 void Apaga_Itens_Recuperacao(TdtmPDV& pdv)

@@ -3,6 +3,7 @@
 #include "base/arredondamento.h"
 #include "base/dialogos.h"
 #include "base/numeros.h"
+#include "base/ponto_controle.h"
 #include "base/relogio.h"
 #include "data/consulta.h"
 #include "data/dtm_pdv.h"
@@ -131,6 +132,7 @@ ResultadoColeta RestauracaoVenda::vende(const std::vector<LinhaPreVenda>& linhas
         }
         if (resultado == ResultadoRegistro::Registrado) {
             ++r.registrados;
+            Ponto_Controle(QStringLiteral("restauracao: item registrado"));
         } else {
             if (restaura) {
                 executa(QStringLiteral("ROLLBACK TO SAVEPOINT ") + PONTO_RESTAURACAO);

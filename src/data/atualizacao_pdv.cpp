@@ -1,5 +1,6 @@
 #include "data/atualizacao_pdv.h"
 
+#include "base/ponto_controle.h"
 #include "data/atualizacao_nfe.h"
 #include "data/catalogo.h"
 #include "data/dtm_pdv.h"
@@ -77,6 +78,7 @@ ResultadoAtualizacao Executa_Passos_PDV(TdtmPDV& pdv, ProgressoAtualizacao* prog
         try {
             passo.executa(contexto);
             pdv.ibtPDV.commitRetaining();
+            Ponto_Controle(QStringLiteral("atualizacao: passo"));
             if (passo.registra) {
                 Set_Gerador_Atualizacao(pdv, passo.numero);
                 r.executados += QStringLiteral(" %1,").arg(passo.numero);

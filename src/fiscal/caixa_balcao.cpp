@@ -4,6 +4,7 @@
 #include "base/datas.h"
 #include "base/dialogos.h"
 #include "base/numeros.h"
+#include "base/ponto_controle.h"
 #include "base/relogio.h"
 #include "data/config_geral.h"
 #include "data/dtm_pdv.h"
@@ -248,7 +249,11 @@ bool Lanca_Suprimento_Sangria(TdtmPDV& pdv, qint64 selecionado, LancamentoCaixa 
     }
     if (!pdv.dtmPdvCommit())
         return false;
+    Ponto_Controle(suprimento ? QStringLiteral("caixa: suprimento depois do commit")
+                              : QStringLiteral("caixa: sangria depois do commit"));
     Registra_No_Dispositivo(pdv, tipo, dados->observacao, valor);
+    Ponto_Controle(suprimento ? QStringLiteral("caixa: suprimento depois do dispositivo")
+                              : QStringLiteral("caixa: sangria depois do dispositivo"));
     return true;
 }
 

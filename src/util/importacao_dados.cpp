@@ -6,6 +6,7 @@
 #include "base/datas.h"
 #include "base/dialogos.h"
 #include "base/erros.h"
+#include "base/ponto_controle.h"
 #include "base/relogio.h"
 #include "data/config_geral.h"
 #include "data/dtm_pdv.h"
@@ -107,6 +108,7 @@ public:
             if (leitor.numero() / LINHAS_POR_PAUSA > pausas) {
                 pausas = leitor.numero() / LINHAS_POR_PAUSA;
                 pausa();
+                Ponto_Controle(QStringLiteral("importacao: linha"));
             }
         }
         modulo_.INSERTFILE_EM_BLOCO(QStringLiteral("Fecha Bloco"), {});
