@@ -1,0 +1,398 @@
+// A sale (and a cash movement, an import, an upgrade) survives a SIGKILL at
+// any named point of its work. Each case prepares a program folder, runs this
+// program again as the till killed at the point, then as the till started
+// again (which settles what the crash left), and checks what the databases
+// and the simulated fiscal printer's paper say.
+#include "filho_queda.h"
+#include "papel_ecf.h"
+
+#include "base/cp1252.h"
+#include "data/atualizacao_pdv.h"
+#include "data/config_geral.h"
+#include "data/dtm_merkal.h"
+#include "data/dtm_pdv.h"
+#include "data/script_sql.h"
+#include "support/banco_teste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <map>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+struct Caso {
+    const char* nome;
+    Trabalho trabalho;
+    const char* ponto;
+    int vez;
+    const char* resposta;                   // to the restore question of the last start
+    const char* pontoNaRetomada = nullptr;  // a first start, answered "SIM", killed there as well
+    const char* falha = nullptr;            // a fault of the recovery the case shows: skipped, naming it
+};
+
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
+
+constexpr Trabalho Venda = Trabalho::Venda, Cancela = Trabalho::CancelaItem;
+
+// A sale recorded locally whose store side the crash cut.
+constexpr const char* LOJA_NAO_ENVIADA =
+    "FAULT (closing): a sale recorded locally (journal 'C') is not sent to the store at the next start: the "
+    "reconciliation only completes the cash book, so CUPOM_FISCAL, ITENSCUPOM and the stock never get it (cup_sinc "
+    "stays 0 and nothing in this program sends pending sales)";
+
+const Caso CASOS[] = {
+    {"ItemAntesDoDispositivo", Venda, "item: antes do dispositivo", 1, "NAO"},
+    {"ItemDepoisDoDispositivo", Venda, "item: depois do dispositivo", 1, "NAO", nullptr,
+     "FAULT (restore): with no recovery row left, Verificar_venda_pendente returns before liberaDispositivo, so the "
+     "coupon the device still holds stays open with the item sold before the crash; the next sale goes on in it and "
+     "its closing charges that item too (device subtotal above the till's items)"},
+    {"ItemDepoisDaRecuperacao", Venda, "item: depois da recuperacao", 1, "SIM"},
+    {"SegundoItemAntesDoDispositivo", Venda, "item: antes do dispositivo", 2, "SIM"},
+    {"SegundoItemDepoisDoDispositivo", Venda, "item: depois do dispositivo", 2, "NAO"},
+    {"SegundoItemDepoisDaRecuperacaoRestaurado", Venda, "item: depois da recuperacao", 2, "SIM"},
+    {"SegundoItemDepoisDaRecuperacaoGuardado", Venda, "item: depois da recuperacao", 2, "NAO"},
+    {"RestauracaoItemRegistradoRestaurado", Venda, "item: depois da recuperacao", 2, "SIM",
+     "restauracao: item registrado"},
+    {"RestauracaoItemRegistradoGuardado", Venda, "item: depois da recuperacao", 2, "NAO",
+     "restauracao: item registrado"},
+    {"CancelaItemDepoisDoDispositivo", Cancela, "cancela item: depois do dispositivo", 1, "NAO"},
+    {"CancelaItemDepoisDoDispositivoRestaurado", Cancela, "cancela item: depois do dispositivo", 1, "SIM", nullptr,
+     "FAULT (item cancel): the device cancels the item before its recovery row is deleted; after a crash between "
+     "them the restore question offers the cancelled item (\"no valor de 28,35\") and \"Sim\" sells it again"},
+    {"CancelaItemDepoisDoCommit", Cancela, "cancela item: depois do commit", 1, "SIM"},
+    {"FechamentoAntesDoDispositivo", Venda, "fechamento: antes do dispositivo", 1, "NAO"},
+    {"FechamentoAntesDoDispositivoRestaurado", Venda, "fechamento: antes do dispositivo", 1, "SIM"},
+    {"FechamentoDepoisDoDispositivo", Venda, "fechamento: depois do dispositivo", 1, "NAO"},
+    {"GravacaoAntesDoCommitLocal", Venda, "gravacao: antes do commit local", 1, "NAO"},
+    {"GravacaoDepoisDoCommitLocal", Venda, "gravacao: depois do commit local", 1, "NAO", nullptr,
+     LOJA_NAO_ENVIADA},
+    {"GravacaoDepoisDoCaixaGeral", Venda, "gravacao: depois do caixa geral", 1, "NAO", nullptr,
+     LOJA_NAO_ENVIADA},
+    {"GravacaoCupomFiscal", Venda, "gravacao: Cupom_fiscal", 1, "NAO", nullptr,
+     LOJA_NAO_ENVIADA},
+    {"GravacaoSegundoItemCupom", Venda, "gravacao: ItensCupom", 2, "NAO", nullptr,
+     LOJA_NAO_ENVIADA},
+    {"GravacaoEstoque", Venda, "gravacao: estoque", 1, "NAO", nullptr,
+     LOJA_NAO_ENVIADA},
+    {"GravacaoCommitLoja", Venda, "gravacao: commit loja", 1, "NAO", nullptr,
+     LOJA_NAO_ENVIADA},
+    {"GravacaoMarcaSincronizada", Venda, "gravacao: marca sincronizada", 1, "NAO", nullptr,
+     "FAULT (closing): the store committed the sale but it stays at cup_sinc 0; a synchronisation of pending sales "
+     "would send it again (CUPOM_FISCAL, ITENSCUPOM and stock twice)"},
+    {"SuprimentoDepoisDoCommit", Trabalho::Suprimento, "caixa: suprimento depois do commit", 1, "NAO"},
+    {"SuprimentoDepoisDoDispositivo", Trabalho::Suprimento, "caixa: suprimento depois do dispositivo", 1, "NAO"},
+    {"SangriaDepoisDoCommit", Trabalho::Sangria, "caixa: sangria depois do commit", 1, "NAO"},
+    {"SangriaDepoisDoDispositivo", Trabalho::Sangria, "caixa: sangria depois do dispositivo", 1, "NAO"},
+    {"ImportacaoPrimeiraPausa", Trabalho::Importacao, "importacao: linha", 1, "NAO"},
+    {"ImportacaoSegundaPausa", Trabalho::Importacao, "importacao: linha", 2, "NAO"},
+    {"AtualizacaoPrimeiroPasso", Trabalho::Atualizacao, "atualizacao: passo", 1, "NAO"},
+    {"AtualizacaoPassoDoMeio", Trabalho::Atualizacao, "atualizacao: passo", 30, "NAO"},
+};
+
+// The products the till sells, by the code the device prints.
+const std::map<QString, QString> PRODUTO_DO_CODIGO{{"7891000100103", "10"}, {"20", "20"}};
+constexpr int LINHAS_IMPORTACAO = 1100;
+
+// A database as another process reads it: committed rows only.
+class Leitura {
+public:
+    explicit Leitura(const QString& conexao) { banco_.setNome(conexao); }
+    QStringList operator()(const QString& sql) { return Primeira_Coluna(t_, sql); }
+
+private:
+    fb::Banco banco_;
+    fb::Transacao t_{banco_};
+};
+
+QStringList Ordenada(QStringList l)
+{
+    l.sort();
+    return l;
+}
+
+class QuedaTest : public ::testing::TestWithParam<Caso> {
+protected:
+    void SetUp() override
+    {
+        if (Servidor_Teste().isEmpty())
+            GTEST_SKIP() << "sem servidor Firebird de teste (MERKAL_TESTE_SERVIDOR)";
+        qputenv("MERKAL_PDV_HOME", pasta.caminho("").toUtf8());
+    }
+    void TearDown() override { qunsetenv("MERKAL_PDV_HOME"); }
+
+    QString arquivo(const QString& nome) const { return pasta.caminho(nome); }
+    QString naLoja(const QString& nome) const { return Servidor_Teste() + ":" + pasta.caminho(nome); }
+
+    // The till's program folder: the local database made by the upgrade,
+    // the store with two products in stock and its cash book, cash and
+    // cheque as payment forms, the simulated fiscal printer on a file port.
+    void preparaCaixa(bool caixaBalcao)
+    {
+        ASSERT_TRUE(QFile::copy(Banco_Local_Atualizado(), arquivo("pdv.kzt")));
+        {
+            TdtmPDV pdv(arquivo("pdv.kzt"));
+            pdv.dtmConectBanco(true);
+            Grava_Valor_Referencia(pdv, "ecfPorta1", "S", arquivo("ecf.prn"));
+            Grava_Valor_Referencia(pdv, "ecfModelo1", "S", "ecfBematech");
+            Grava_Valor_Referencia(pdv, "edtPreco_zero", "B", true);
+            Grava_Valor_Referencia(pdv, "edt_path_BD_Merkal", "S", naLoja("merkal.kzt"));
+            Grava_Valor_Referencia(pdv, "edtCaixaBalcao", "B", caixaBalcao);
+            ASSERT_TRUE(pdv.dtmPdvCommit());
+            Executa_Script(pdv.ibtPDV, R"(
+                INSERT INTO FORMAPAGAMENTO (FOR_COD, FOR_NOM, FOR_PARCELA, FOR_NOM_ECF, FOR_TEC_DIR, FOR_TEM_TEF, FOR_COD_PDV, FOR_ATV)
+                  VALUES (1, 'Dinheiro', 'N', 'DINHEIRO', 1, 'N', 1, 'T');
+                INSERT INTO FORMAPAGAMENTO (FOR_COD, FOR_NOM, FOR_PARCELA, FOR_NOM_ECF, FOR_TEC_DIR, FOR_TEM_TEF, FOR_COD_PDV, FOR_ATV)
+                  VALUES (2, 'Cheque', 'N', 'CHEQUE', 2, 'N', 1, 'T');
+            )");
+            if (caixaBalcao)
+                Executa_Script(pdv.ibtPDV,
+                               "INSERT INTO CX_MOVIMENTO (CX_ID, CX_OPERADOR, CX_ATIVO) VALUES (1, 'ANA', 'T');");
+        }
+        Cria_Banco_Fixture(naLoja("merkal.kzt"), {"merkal.sql", "merkal_produtos.sql", "merkal_vendas.sql"});
+        Cria_Banco_Fixture(naLoja("caixaKzt.kzt"), {"caixa.sql"});
+        TdtmMerkal merkal;
+        ASSERT_TRUE(merkal.dtmConectBanco(true, naLoja("merkal.kzt")));
+        Executa_Script(merkal.ibtMerkal, R"(
+            INSERT INTO PRODUTO (PRO_COD, PRO_COD_BAR, PRO_NOM, PRO_APE, PRO_UNI, PRO_VLR_1, PRO_ICMS_PROG, PRO_ICMS_ALIQ)
+              VALUES (10, '7891000100103', 'ARROZ TIPO 1 5KG', 'ARROZ', 'PACOTE5KG', 20.90, 'T18', 18);
+            INSERT INTO PRODUTO (PRO_COD, PRO_COD_BAR, PRO_NOM, PRO_APE, PRO_UNI, PRO_VLR_1)
+              VALUES (20, '20', 'FEIJAO PRETO', 'FEIJAO', 'UN', 7.45);
+            INSERT INTO MERCADORIAS (COD_RED, QTD_EST) VALUES (10, 100);
+            INSERT INTO MERCADORIAS (COD_RED, QTD_EST) VALUES (20, 100);
+            INSERT INTO CONFIG_GERAL VALUES ('CHK4CAIXAGERAL', 'SIM');
+            INSERT INTO CONFIG_GERAL VALUES ('CHKLIB_LANC_CX_GERAL', 'SIM');
+            INSERT INTO CONFIG_GERAL VALUES ('PC_VENDA_VISTA', '1.1.0.0.0.0');
+            INSERT INTO CONFIG_GERAL VALUES ('PC_VEN_DIN', '9');
+        )");
+        ASSERT_TRUE(merkal.dtmConectBancoCx(true));
+        Executa_Script(merkal.ibtCaixa, "INSERT INTO CONTASC VALUES (1, 'C', 'Vendas a vista', 1, 1, 0, 0, 0, 0);");
+    }
+
+    // The update file and its trigger, as the store's program leaves them.
+    void preparaImportacao()
+    {
+        QStringList linhas;
+        for (int i = 1; i <= LINHAS_IMPORTACAO; ++i)
+            linhas << QString("%1=Pessoa^^pes_cod=%1^pes_nom=CLIENTE %1").arg(i);
+        QFile dados(arquivo("Atualizacao.Txt"));
+        ASSERT_TRUE(dados.open(QIODevice::WriteOnly));
+        dados.write(Para_Cp1252(linhas.join("\r\n") + "\r\n"));
+        poeGatilho();
+    }
+    void poeGatilho()
+    {
+        QFile gatilho(arquivo("AtualizarDados.txt"));
+        ASSERT_TRUE(gatilho.open(QIODevice::WriteOnly));
+    }
+
+    // Runs this program as a child on the folder; its output goes to a log
+    // file that a failure shows. Returns the wait status.
+    int filho(Trabalho trabalho, const QString& ponto, int vez, const QString& resposta)
+    {
+        const QString log = arquivo(QString("filho-%1.log").arg(++filhos_));
+        const QByteArray programa = QFile::symLinkTarget("/proc/self/exe").toUtf8();
+        std::vector<QByteArray> args{programa, "--filho", Nome_Trabalho(trabalho).toUtf8(), ponto.toUtf8(),
+                                     QByteArray::number(vez), resposta.toUtf8()};
+        std::vector<char*> argv;
+        for (QByteArray& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t acoes;
+        posix_spawn_file_actions_init(&acoes);
+        posix_spawn_file_actions_addopen(&acoes, 1, log.toUtf8().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&acoes, 1, 2);
+        pid_t pid = 0;
+        const int erro = posix_spawn(&pid, programa.constData(), &acoes, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&acoes);
+        if (erro != 0)
+            return -1;
+        // A child stuck on a window is killed: the case fails instead of hanging.
+        int status = 0;
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > limite) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                relato_ += "(filho parado: morto após 60 s)\n";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        QFile f(log);
+        if (f.open(QIODevice::ReadOnly))
+            relato_ += QString("--- filho %1 (%2 \"%3\" %4 %5)\n")
+                           .arg(filhos_)
+                           .arg(Nome_Trabalho(trabalho), ponto)
+                           .arg(vez)
+                           .arg(resposta) +
+                       QString::fromUtf8(f.readAll());
+        return status;
+    }
+    void morreNoPonto(Trabalho trabalho, const QString& ponto, int vez, const QString& resposta)
+    {
+        const int s = filho(trabalho, ponto, vez, resposta);
+        ASSERT_TRUE(WIFSIGNALED(s) && WTERMSIG(s) == SIGKILL) << "não parou em \"" << ponto.toStdString() << "\"\n"
+                                                              << relato_.toStdString();
+    }
+    void terminaNormalmente(Trabalho trabalho, const QString& resposta)
+    {
+        const int s = filho(trabalho, "", 1, resposta);
+        ASSERT_TRUE(WIFEXITED(s) && WEXITSTATUS(s) == FILHO_CONCLUIDO) << relato_.toStdString();
+    }
+
+    // What the crash and the start after it left, read from outside.
+    struct Bancos {
+        Leitura local, loja, livroCaixa;
+    };
+    void confereVenda(const Caso& c, Bancos& b);
+    void confereCaixaBalcao(const Caso& c, Bancos& b);
+
+    PastaTeste pasta;
+    QString relato_;  // the children's output, shown when a check fails
+    int filhos_ = 0;
+};
+
+void QuedaTest::confereVenda(const Caso& c, Bancos& b)
+{
+    const std::vector<DocumentoEcf> papel = Le_Papel_Ecf(arquivo("ecf.prn"));
+
+    // Every coupon the device closed is the local sale exactly once, and no other is.
+    QStringList fechados;
+    for (const DocumentoEcf& d : papel)
+        if (d.cupomFechado())
+            fechados << QString::number(d.coo);
+    const QStringList vendas = Ordenada(b.local("select cup_coo from ecf_cupom"));
+    EXPECT_EQ(vendas, Ordenada(fechados)) << "cupons fechados no dispositivo x ecf_cupom";
+
+    // The store was reachable: each sale, its items, their stock and the
+    // cash-book posting are there exactly once, and the sale says it was sent.
+    const QStringList naLoja = Ordenada(b.loja("select NRO_CUPOM from CUPOM_FISCAL"));
+    EXPECT_EQ(naLoja, vendas) << "CUPOM_FISCAL da loja";
+    EXPECT_EQ(naLoja, Ordenada(b.local("select cup_coo from ecf_cupom where cup_sinc=1")))
+        << "vendas marcadas enviadas (cup_sinc 1) x CUPOM_FISCAL da loja";
+    EXPECT_EQ(b.loja("select NRO_CUPOM || ':' || NRO_ITEM || ':' || COD_MER from ITENSCUPOM order by 1"),
+              b.local("select ite_coo || ':' || ite_nro_item || ':' || ite_pro_cod from ecf_item where ite_ativo='T' "
+                      "order by 1"))
+        << "ITENSCUPOM da loja x itens das vendas";
+    EXPECT_EQ(b.loja("select m.COD_RED || ':' || cast(m.QTD_EST + coalesce((select sum(i.QTD_VEN) from ITENSCUPOM i "
+                     "where i.COD_MER=m.COD_RED), 0) as integer) from MERCADORIAS m order by 1"),
+              QStringList({"10:100", "20:100"}))
+        << "estoque baixado uma vez por item da loja";
+    QStringList lancadas;
+    static const QRegularExpression venda("^Venda (\\d+)-");
+    for (const QString& h : b.livroCaixa("select HISTORICO from MOV_CAIXA"))
+        lancadas << venda.match(h).captured(1);
+    EXPECT_EQ(Ordenada(lancadas), vendas) << "livro caixa: um lançamento por venda";
+
+    // No item lives twice on the device (nor a cancelled one again). A
+    // restored sale too: the restore cancels the interrupted coupon first.
+    std::map<QString, int> vivos;
+    for (const DocumentoEcf& d : papel)
+        if (d.cupomFechado() || d.cupomAberto())
+            for (const QString& codigo : d.codigosVivos())
+                ++vivos[codigo];
+    for (const auto& [codigo, n] : vivos)
+        EXPECT_LE(n, c.trabalho == Cancela && codigo == "20" ? 0 : 1)
+            << "item vivo no dispositivo: " << codigo.toStdString();
+
+    // The coupon the device still holds is exactly the till's sale in progress.
+    QStringList noDispositivo;
+    for (const DocumentoEcf& d : papel)
+        if (d.cupomAberto())
+            for (const QString& codigo : d.codigosVivos())
+                noDispositivo << PRODUTO_DO_CODIGO.at(codigo);
+    EXPECT_EQ(Ordenada(noDispositivo), b.local("select pre_pro_cod from tmp_prevenda_item where pre_id=0 order by 1"))
+        << "cupom aberto no dispositivo x linhas de recuperação";
+}
+
+void QuedaTest::confereCaixaBalcao(const Caso& c, Bancos& b)
+{
+    // Posted once, its period's totals agreeing, and at most one document for it.
+    const bool suprimento = c.trabalho == Trabalho::Suprimento;
+    EXPECT_EQ(b.local("select his_desc from cx_historico"),
+              QStringList{suprimento ? "Suprimento de caixa: troco" : "Sangria de caixa: troco"});
+    EXPECT_EQ(b.local("select cast(cx_vlr_ent as integer) || ':' || cast(cx_vlr_sai as integer) from cx_movimento"),
+              QStringList{suprimento ? "50:0" : "0:20"});
+    int documentos = 0;
+    for (const DocumentoEcf& d : Le_Papel_Ecf(arquivo("ecf.prn")))
+        if (d.tipo == (suprimento ? DocumentoEcf::Tipo::Suprimento : DocumentoEcf::Tipo::Sangria) && d.terminado)
+            ++documentos;
+    EXPECT_EQ(documentos, QString(c.ponto).endsWith("depois do dispositivo") ? 1 : 0) << "documentos do dispositivo";
+}
+
+TEST_P(QuedaTest, SobreviveAoSigkill)
+{
+    const Caso& c = GetParam();
+    // MERKAL_QUEDA_FALHAS runs them anyway, to see whether a fix holds.
+    if (c.falha && !qEnvironmentVariableIsSet("MERKAL_QUEDA_FALHAS")) {
+        GTEST_SKIP() << c.falha;
+    }
+
+    if (c.trabalho == Trabalho::Atualizacao) {
+        // A database below the last step; the upgrade is run again to its end.
+        Cria_Banco_Vazio(arquivo("pdv.kzt"));
+        ASSERT_NO_FATAL_FAILURE(morreNoPonto(c.trabalho, c.ponto, c.vez, "NAO"));
+        ASSERT_NO_FATAL_FAILURE(terminaNormalmente(Trabalho::Atualizacao, "NAO"));
+        TdtmPDV pdv(arquivo("pdv.kzt"));
+        pdv.dtmConectBanco(true);
+        EXPECT_EQ(BuscaUltimaAtualizacao(pdv), Numeros_Dos_Passos_PDV().back()) << relato_.toStdString();
+        return;
+    }
+
+    const bool caixaBalcao = c.trabalho == Trabalho::Suprimento || c.trabalho == Trabalho::Sangria;
+    ASSERT_NO_FATAL_FAILURE(preparaCaixa(caixaBalcao));
+    if (c.trabalho == Trabalho::Importacao) {
+        ASSERT_NO_FATAL_FAILURE(preparaImportacao());
+    }
+
+    ASSERT_NO_FATAL_FAILURE(morreNoPonto(c.trabalho, c.ponto, c.vez, "NAO"));
+    if (c.pontoNaRetomada) {
+        ASSERT_NO_FATAL_FAILURE(morreNoPonto(Trabalho::Reinicio, c.pontoNaRetomada, 1, "SIM"));
+    }
+    if (c.trabalho == Trabalho::Importacao) {
+        // All or nothing: the interrupted import left no row; the store's program drops the trigger again.
+        EXPECT_EQ(Leitura(arquivo("pdv.kzt"))("select count(*) from Pessoa"), QStringList{"0"});
+        ASSERT_NO_FATAL_FAILURE(poeGatilho());
+    }
+    ASSERT_NO_FATAL_FAILURE(terminaNormalmente(Trabalho::Reinicio, c.resposta));
+
+    Bancos b{Leitura(arquivo("pdv.kzt")), Leitura(naLoja("merkal.kzt")), Leitura(naLoja("caixaKzt.kzt"))};
+    // Each database attaches and answers.
+    for (Leitura* l : {&b.local, &b.loja, &b.livroCaixa})
+        EXPECT_EQ((*l)("select count(*) from rdb$database"), QStringList{"1"});
+    if (c.trabalho == Trabalho::Venda || c.trabalho == Trabalho::CancelaItem) {
+        confereVenda(c, b);
+    } else if (caixaBalcao) {
+        confereCaixaBalcao(c, b);
+    } else {
+        EXPECT_EQ(b.local("select count(*) from Pessoa"), QStringList{QString::number(LINHAS_IMPORTACAO)});
+        EXPECT_TRUE(QFile::exists(arquivo("UltimaAtualizacao.Txt")));
+    }
+    if (HasFailure())
+        ADD_FAILURE() << relato_.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pontos, QuedaTest, ::testing::ValuesIn(CASOS),
+                         [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nome); });
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::string(argv[1]) == "--filho")
+        return Executa_Filho(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
