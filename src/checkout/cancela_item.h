@@ -1,7 +1,9 @@
 #pragma once
-// Taking back an item already sold on the coupon: the device cancels it
-// first; only then does it leave the item table, the running total and the
-// recovery rows.
+// Taking back an item already sold on the coupon. Its recovery row is set
+// aside first (kept with the sale under its item number negated, never
+// offered by a restore), so that a crash between the device's cancel and the
+// row's deletion cannot sell the item again; then the device cancels it; only
+// then does it leave the item table, the running total and the recovery rows.
 class TdtmPDV;
 class VendaPdv;
 
@@ -11,6 +13,7 @@ class VendaPdv;
 // loaded pre-sale and have no recovery rows.
 bool Cancela_Item_Vendido(VendaPdv& venda, TdtmPDV& pdv, int codItem, int preVenda);
 
-// Deletes the recovery row of item `codItem` and commits; false (told to the
-// operator, nothing left pending) when the database refused either.
+// Deletes the recovery row of item `codItem` (set aside for its cancel) and
+// commits; false (told to the operator, nothing left pending) when the
+// database refused either.
 bool Apaga_Recuperacao_Do_Item(TdtmPDV& pdv, int codItem);

@@ -55,7 +55,9 @@ std::vector<RestauracaoVenda::LinhaPreVenda> RestauracaoVenda::leLinhas(int nume
 {
     std::vector<LinhaPreVenda> linhas;
     fb::Consulta q(pdv_.ibtPDV);
-    if (!pdv_.SelectFileQry(q, TABELA, QStringLiteral("pre_id=") + Inteiro_Sql(numero),
+    // An item number below 0 marks a row set aside by an item cancel.
+    if (!pdv_.SelectFileQry(q, TABELA, QStringLiteral("pre_id=") + Inteiro_Sql(numero) +
+                                           QStringLiteral(" and coalesce(pre_nro_item, 0) >= 0"),
                             QStringLiteral("rdb$db_key chave, pre_pro_cod, pre_qtd, pre_vlr_uni, pre_vlr_tot, "
                                            "pre_prom_gru"),
                             QStringLiteral("pre_nro_item")))
@@ -177,9 +179,20 @@ bool RestauracaoVenda::liberaDispositivo()
 ResultadoPendente RestauracaoVenda::Verificar_venda_pendente()
 {
     ResultadoPendente r;
+    // Rows set aside by an item cancel the crash interrupted: the operator
+    // asked for that item to go.
+    pdv_.DeleteRegistro(TABELA, QStringLiteral("pre_id=0 and pre_nro_item<0"));
+    (void)!pdv_.dtmPdvCommit();
     const std::vector<LinhaPreVenda> linhas = leLinhas(0);
-    if (linhas.empty())
+    if (linhas.empty()) {
+        // A coupon whose items reached no recovery row (its first item sold
+        // right before the crash, or a loaded pre-sale) would take the next
+        // sale's items into it: it goes.
+        if (Cupom_Aberto(Status_Impressora()) && liberaDispositivo())
+            Dialogos().Mensagem(QStringLiteral("O cupom que ficou aberto na impressora não tinha itens gravados no PDV "
+                                               "e foi cancelado."));
         return r;
+    }
     double soma = 0;
     for (const LinhaPreVenda& l : linhas)
         soma = Arredonda_Decimal(soma + l.total, 2);
