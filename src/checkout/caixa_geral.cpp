@@ -6,6 +6,8 @@
 #include "data/dtm_merkal.h"
 #include "data/sql_texto.h"
 
+#include <stdexcept>
+
 QString Historico_Caixa_Geral(const QString& tipo, const QString& referencia, const QString& nome)
 {
     const bool venda = tipo == QLatin1String("Venda");
@@ -21,6 +23,9 @@ bool Lanca_caixa_geral(TdtmMerkal& merkal, const QString& tipo, const QString& a
     if (!merkal.Configuracao_Sim(QStringLiteral("chkLib_Lanc_Cx_Geral")))
         return true;
 
+    // The cash book is a database of its own beside the store's.
+    if (!merkal.dtmConectBancoCx(true))
+        return false;
     const QString historico = Historico_Caixa_Geral(tipo, referencia, nome);
     if (aPrazo != QLatin1String("S")) {
         const QString conta = merkal.Busca_Valor_Referencia_merkal(venda ? QStringLiteral("pc_Venda_Vista")
@@ -39,6 +44,10 @@ bool Lanca_caixa_geral(TdtmMerkal& merkal, const QString& tipo, const QString& a
 int Lancamentos_Caixa_Geral_Feitos(TdtmMerkal& merkal, const QString& tipo, const QDate& data, double valor,
                                    const QString& nome, const QString& referencia)
 {
+    if (!merkal.Configuracao_Sim(QStringLiteral("chkLib_Lanc_Cx_Geral")))
+        return 0;
+    if (!merkal.dtmConectBancoCx(true))
+        throw std::runtime_error("cash book database out of reach");
     const QString historico = Historico_Caixa_Geral(tipo, referencia, nome);
     fb::Consulta q(merkal.ibtCaixa);
     q.SQL = {QStringLiteral("select count(*) from Mov_Caixa where HISTORICO=") + Aspas(historico.mid(0, 40)) +

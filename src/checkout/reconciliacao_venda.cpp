@@ -62,15 +62,19 @@ ResultadoReconciliacao ReconciliacaoVenda::reconcilia(bool perguntaDispositivo)
 {
     ResultadoReconciliacao r;
     DiarioFechamento diario(pdv_);
+    // One cash book out of reach is out of reach for every sale: not tried again this time.
+    bool caixaAoAlcance = true;
     for (VendaDiario& venda : diario.pendentes()) {
         switch (venda.estado) {
         case EstadoDiario::CaixaPendente: {
             GravacaoVenda gravador(pdv_, merkal_, receber_, nfe_, numeroPdv_);
-            if (gravador.Completa_Caixa_Geral(Lancamentos_Da_Venda(venda.dados, venda.coo), venda.data,
-                                              venda.dados.nomeCliente, venda.id))
+            if (caixaAoAlcance && gravador.Completa_Caixa_Geral(Lancamentos_Da_Venda(venda.dados, venda.coo), venda.data,
+                                                                venda.dados.nomeCliente, venda.id)) {
                 ++r.caixa;
-            else
+            } else {
+                caixaAoAlcance = false;
                 ++r.pendentes;
+            }
             break;
         }
         case EstadoDiario::DocumentoFechado:

@@ -90,6 +90,9 @@ protected:
             INSERT INTO CONTASC VALUES (1, 'C', 'Vendas a vista', 1, 1, 0, 0, 0, 0);
             INSERT INTO CONTASC VALUES (2, 'C', 'Vendas a prazo', 1, 2, 0, 0, 0, 0);
         )");
+        // The recording reaches the cash book beside the store by itself.
+        ASSERT_TRUE(Commit_Retendo(merkal->ibtCaixa));
+        merkal->dtmConectBancoCx(false);
     }
 
     QStringList local(const QString& sql) { return Gravado(pdv->dtbPDV.nome(), sql); }
