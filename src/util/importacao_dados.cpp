@@ -321,8 +321,10 @@ bool AtualizarPrecos(TdtmPDV& pdv, const ProgressoImportacao& progresso)
         ~Marca() { emAndamento = false; }
     } marca;
     Dialogos().Aguarde(QStringLiteral("CRIAR"), QStringLiteral("Atualização de banco de dados."));
-    QFile::remove(gatilho);
     const bool ok = Importa(pdv, progresso);
+    // Only once the import ended, either way: one a crash cut short (nothing
+    // of it committed) runs again at the next start.
+    QFile::remove(gatilho);
     Dialogos().Aguarde(QStringLiteral("FECHAR"), QString());
     return ok;
 }

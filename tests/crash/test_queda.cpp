@@ -350,9 +350,9 @@ TEST_P(QuedaTest, SobreviveAoSigkill)
         ASSERT_NO_FATAL_FAILURE(morreNoPonto(Trabalho::Reinicio, c.pontoNaRetomada, 1, "SIM"));
     }
     if (c.trabalho == Trabalho::Importacao) {
-        // All or nothing: the interrupted import left no row; the store's program drops the trigger again.
+        // All or nothing: the interrupted import left no row, and its trigger for the next start.
         EXPECT_EQ(Leitura(arquivo("pdv.kzt"))("select count(*) from Pessoa"), QStringList{"0"});
-        ASSERT_NO_FATAL_FAILURE(poeGatilho());
+        EXPECT_TRUE(QFile::exists(arquivo("AtualizarDados.txt")));
     }
     ASSERT_NO_FATAL_FAILURE(terminaNormalmente(Trabalho::Reinicio, c.resposta));
 
