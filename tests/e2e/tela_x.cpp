@@ -11,6 +11,14 @@
 
 namespace {
 
+// Windows come and go while the tests look at them (a box closes between
+// listing the windows and reading one): Xlib's default handler would end the
+// test process on the BadWindow; here the call just fails.
+int Ignora_Erro_X(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 QString Titulo(Display* dpy, Window w)
 {
     // Qt writes the caption as UTF-8 in _NET_WM_NAME; WM_NAME as a fallback.
@@ -59,6 +67,7 @@ const char* Simbolo_Do_Caractere(QChar c, bool& maiuscula)
 
 TelaX::TelaX(const QString& display)
 {
+    XSetErrorHandler(Ignora_Erro_X);
     dpy_ = XOpenDisplay(display.toLocal8Bit().constData());
 }
 
