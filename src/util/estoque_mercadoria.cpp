@@ -34,15 +34,29 @@ double Numero_Do_Texto(const QString& texto)
 
 QString Do_Produto(qint64 produto) { return QStringLiteral("Cod_Red=") + Inteiro_Sql(produto); }
 
+// The condition on one queue row by its db key. The key comes from our own
+// read of the row, yet it is spliced into the statement: anything but 16 hex
+// digits is refused.
+QString Da_Linha_Da_Fila(const QString& chave)
+{
+    bool hex = chave.size() == 16;
+    for (const QChar c : chave)
+        hex = hex && ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
+                      || (c >= QLatin1Char('a') && c <= QLatin1Char('f')));
+    if (!hex)
+        throw EConvertError(QStringLiteral("Chave inválida na fila de estoque: '%1'").arg(chave));
+    return QStringLiteral("rdb$db_key=x'") + chave + QLatin1Char('\'');
+}
+
 // Only one till may replay a queue row: the update from pending to claimed
 // must find the row still pending. A row another till has just claimed (and
 // not yet committed) answers with a lock conflict.
-bool Reserva_Linha_Da_Fila(TdtmMerkal& merkal, qint64 id)
+bool Reserva_Linha_Da_Fila(TdtmMerkal& merkal, const QString& chave)
 {
     fb::Consulta q(merkal.ibtMerkal);
     q.SQL = {QStringLiteral("update Log_At_Estoque set Status=1"),
-             QStringLiteral("where id=") + Inteiro_Sql(id) + QStringLiteral(" and Status=0"),
-             QStringLiteral("returning id")};
+             QStringLiteral("where ") + Da_Linha_Da_Fila(chave) + QStringLiteral(" and Status=0"),
+             QStringLiteral("returning cod_mer")};
     try {
         q.abre();
     } catch (const fb::ErroFirebird& e) {
@@ -50,7 +64,7 @@ bool Reserva_Linha_Da_Fila(TdtmMerkal& merkal, qint64 id)
             return false;
         throw;
     }
-    // No row updated: the one row returned holds nulls.
+    // No row updated: the one row returned holds nulls (a pending row has a product).
     const bool reservou = !q.eof() && !q.campo(0).isNull();
     q.fecha();
     return reservou;
@@ -108,13 +122,21 @@ ListaSetEstoque Monta_Set_Estoque(const QStringList& alteracoes)
 
 std::vector<LinhaFilaEstoque> Fila_Estoque_Pendente(TdtmMerkal& merkal)
 {
+    // The db key read byte by byte (no HEX_ENCODE before Firebird 4).
+    QStringList bytes;
+    for (int i = 1; i <= 8; ++i)
+        bytes << QStringLiteral("ascii_val(substring(rdb$db_key from %1 for 1))").arg(i);
     std::vector<LinhaFilaEstoque> linhas;
     fb::Consulta q(merkal.ibtMerkal);
-    if (Abre_Select(q, {QStringLiteral("select id, cod_mer, comandoMemo from Log_At_Estoque"),
-                        QStringLiteral("where Cod_Mer > 0 and Status = 0 order by id")})) {
-        for (; !q.eof(); q.proximo())
-            linhas.push_back({q.campo(0).asInteger(), q.campo(1).asInteger(),
-                              q.campo(2).asString().replace(QLatin1Char('"'), QLatin1Char('\''))});
+    if (Abre_Select(q, {QStringLiteral("select ") + bytes.join(QLatin1Char(',')) + QStringLiteral(", cod_mer, comandoMemo"),
+                        QStringLiteral("from Log_At_Estoque where Cod_Mer > 0 and Status = 0")})) {
+        for (; !q.eof(); q.proximo()) {
+            QString chave;
+            for (int i = 0; i < 8; ++i)
+                chave += QStringLiteral("%1").arg(q.campo(i).asInteger(), 2, 16, QLatin1Char('0')).toUpper();
+            linhas.push_back({chave, q.campo(8).asInteger(),
+                              q.campo(9).asString().replace(QLatin1Char('"'), QLatin1Char('\''))});
+        }
     }
     q.fecha();
     return linhas;
@@ -122,13 +144,13 @@ std::vector<LinhaFilaEstoque> Fila_Estoque_Pendente(TdtmMerkal& merkal)
 
 bool Reaplica_Da_Fila(TdtmMerkal& merkal, const LinhaFilaEstoque& linha)
 {
-    const QString daLinha = QStringLiteral("id=") + Inteiro_Sql(linha.id);
+    const QString daLinha = Da_Linha_Da_Fila(linha.chave);
     try {
         if (linha.atribuicoes.trimmed().isEmpty()) {
             merkal.DeleteRegistro(FILA, daLinha + QStringLiteral(" and Status=0"));
             return false;
         }
-        if (!Reserva_Linha_Da_Fila(merkal, linha.id))
+        if (!Reserva_Linha_Da_Fila(merkal, linha.chave))
             return false;
     } catch (const fb::ErroFirebird&) {
         return false;
@@ -146,12 +168,9 @@ bool Reaplica_Da_Fila(TdtmMerkal& merkal, const LinhaFilaEstoque& linha)
 
 int Ajusta_Mercadoria_do_Log(TdtmMerkal& merkal)
 {
-    std::vector<LinhaFilaEstoque> pendentes;
-    try {
-        pendentes = Fila_Estoque_Pendente(merkal);
-    } catch (const fb::ErroFirebird&) {
-        return 0;
-    }
+    // A queue that cannot be read is not empty: its changes would never be
+    // replayed while new ones keep coming in. The error goes to the caller.
+    const std::vector<LinhaFilaEstoque> pendentes = Fila_Estoque_Pendente(merkal);
     if (pendentes.empty())
         return 0;
 

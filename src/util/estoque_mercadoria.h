@@ -28,25 +28,31 @@ ListaSetEstoque Monta_Set_Estoque(const QStringList& alteracoes);
 // (a service or a product without stock control is set back to zero stock).
 // When the update fails the SET list is queued instead; when stock per company
 // is on ("chkCtrl_x_Estoque") the net change of qtd_est goes to ESTOQUE_EMPRESA.
+// Throws when the queue cannot be read or written: the caller's transaction
+// must not go on as if the change were safe.
 void Ajusta_Mercadoria(TdtmMerkal& merkal, qint64 produto, const QStringList& alteracoes, const QString& empresa);
 
-// A pending row of the queue, its SET list with single quotes restored.
+// A pending row of the queue, its SET list with single quotes restored. The
+// queue table has no key of its own: a row is known by its RDB$DB_KEY, which
+// stays valid in the transaction that read it (and while the row exists).
 struct LinhaFilaEstoque {
-    qint64 id = 0;
+    QString chave;  // RDB$DB_KEY as 16 hex digits
     qint64 produto = 0;
     QString atribuicoes;
 };
-// The rows with Status 0 and a product, in key order. Throws on database errors.
+// The rows with Status 0 and a product, in the table's storage order. Throws
+// on database errors.
 std::vector<LinhaFilaEstoque> Fila_Estoque_Pendente(TdtmMerkal& merkal);
-// Claims the row (Status 0 -> 1 by its key, exactly one row) and applies its
-// SET list under the product lock. False when another till has claimed it
+// Claims the row (Status 0 -> 1 by its db key, exactly one row) and applies
+// its SET list under the product lock. False when another till has claimed it
 // since it was read, or when the product is locked or the update fails (then
-// the row is pending again). An empty SET list deletes the row.
+// the row is pending again). An empty SET list deletes the row. A key that is
+// not 16 hex digits throws.
 bool Reaplica_Da_Fila(TdtmMerkal& merkal, const LinhaFilaEstoque& linha);
 
 // Replays every pending row (Reaplica_Da_Fila). When there was one, the
 // replayed rows age by one and are deleted past 40 (errors there ignored).
-// Returns the number of rows applied.
+// Returns the number of rows applied. A queue that cannot be read throws.
 int Ajusta_Mercadoria_do_Log(TdtmMerkal& merkal);
 
 // Adds the quantity to the product's ESTOQUE_EMPRESA row (inserted when

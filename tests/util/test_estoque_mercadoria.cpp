@@ -67,7 +67,11 @@ protected:
     {
         return linhas(QString("select qtd_est||' '||qtd_est_2 from mercadorias where cod_red=%1").arg(produto)).value(0);
     }
-    QStringList fila() { return linhas("select cod_mer||' '||status||' '||coalesce(comando,'') from log_at_estoque order by id"); }
+    QStringList fila()
+    {
+        return linhas("select cod_mer||' '||status||' '||coalesce(comando,'') from log_at_estoque "
+                      "order by cod_mer, status, comando");
+    }
     // A second till on the same store database.
     std::unique_ptr<TdtmMerkal> outroCaixa()
     {
@@ -233,4 +237,51 @@ TEST_F(EstoqueTest, QueueRowStaysPendingWhileItsProductIsLocked)
     EXPECT_EQ(Ajusta_Mercadoria_do_Log(loja), 1);
     ASSERT_TRUE(loja.dtmCommit());
     EXPECT_EQ(estoque(5), "8.000 10.000");
+}
+
+TEST_F(EstoqueTest, QueueRowsOfOneProductAllReplayAndARowClaimedByAnotherTillIsSkipped)
+{
+    Executa_Script(loja.ibtMerkal, R"(
+        INSERT INTO LOG_AT_ESTOQUE (COD_MER, STATUS, COMANDOMEMO) VALUES (5, 0, 'qtd_est=coalesce(qtd_est,0)-(2)');
+        INSERT INTO LOG_AT_ESTOQUE (COD_MER, STATUS, COMANDOMEMO) VALUES (11, 0, 'qtd_est=coalesce(qtd_est,0)-(1)');
+        INSERT INTO LOG_AT_ESTOQUE (COD_MER, STATUS, COMANDOMEMO) VALUES (5, 0, 'qtd_est=coalesce(qtd_est,0)-(3)');
+    )");
+    auto outro = outroCaixa();
+    const auto lidas = Fila_Estoque_Pendente(*outro);
+    ASSERT_EQ(lidas.size(), 3u);
+    ASSERT_EQ(lidas[1].produto, 11);
+    EXPECT_TRUE(Reaplica_Da_Fila(*outro, lidas[1]));  // claimed and applied, not yet committed
+
+    EXPECT_EQ(Ajusta_Mercadoria_do_Log(loja), 2);
+    ASSERT_TRUE(loja.dtmCommit());
+    ASSERT_TRUE(outro->dtmCommit());
+    EXPECT_EQ(Ajusta_Mercadoria_do_Log(loja), 0);
+    ASSERT_TRUE(loja.dtmCommit());
+
+    EXPECT_EQ(estoque(5), "5.000 10.000");
+    EXPECT_EQ(estoque(11), "9.000 0.000");
+    EXPECT_EQ(fila(), (QStringList{"5 2 ", "5 2 ", "11 1 "}));
+}
+
+TEST_F(EstoqueTest, AQueueThatCannotBeReadIsReportedNotTakenForEmpty)
+{
+    // The shape of the shop's table is not what the till reads.
+    Executa_Script(loja.ibtMerkal, R"(
+        INSERT INTO LOG_AT_ESTOQUE (COD_MER, STATUS, COMANDOMEMO) VALUES (5, 0, 'qtd_est=coalesce(qtd_est,0)-(2)');
+        ALTER TABLE LOG_AT_ESTOQUE DROP COMANDOMEMO;
+    )");
+    EXPECT_THROW(Ajusta_Mercadoria_do_Log(loja), fb::ErroFirebird);
+    EXPECT_THROW(venda(5, 1), fb::ErroFirebird);  // the caller's transaction learns it
+    loja.dtmRollback();
+    EXPECT_EQ(estoque(5), "10.000 10.000");
+}
+
+TEST_F(EstoqueTest, AQueueKeyThatIsNotSixteenHexDigitsIsRefused)
+{
+    Executa_Script(loja.ibtMerkal,
+                   "INSERT INTO LOG_AT_ESTOQUE (COD_MER, STATUS, COMANDOMEMO) VALUES (5, 0, 'qtd_est=coalesce(qtd_est,0)-(2)')");
+    for (const QString chave : {"", "00000000000000", "000000000000000G", "0000000000000000' or '1'='1"})
+        EXPECT_THROW(Reaplica_Da_Fila(loja, {chave, 5, "qtd_est=0"}), EConvertError) << chave.toStdString();
+    EXPECT_EQ(estoque(5), "10.000 10.000");
+    EXPECT_EQ(fila(), QStringList{"5 0 "});
 }
