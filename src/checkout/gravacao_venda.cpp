@@ -8,8 +8,10 @@
 #include "base/relogio.h"
 #include "base/textos.h"
 #include "checkout/caixa_geral.h"
+#include "checkout/cupom_loja.h"
 #include "checkout/diario_fechamento.h"
 #include "checkout/pagamento_venda.h"
+#include "checkout/sincronizacao_vendas.h"
 #include "data/config_geral.h"
 #include "data/dtm_merkal.h"
 #include "data/dtm_nfe.h"
@@ -28,7 +30,6 @@ namespace {
 
 const QString TABELA_RECUPERACAO = QStringLiteral("TMP_PREVENDA_ITEM");
 
-QString Data_Sql(const QDate& data) { return Formata_Data(QStringLiteral("MM/DD/AAAA"), data); }
 QString Int(qint64 n) { return Inteiro_Sql(n); }
 QString Num(double v) { return Valor_Com_Ponto(v); }
 
@@ -36,11 +37,6 @@ QString Num(double v) { return Valor_Com_Ponto(v); }
 qint64 Numero_Do_Dispositivo(const QString& nome)
 {
     return Apenas_Digitos(Info_Impressora(nome)).toLongLong();
-}
-
-QString Nome_Pagamento_Venda(const QString& nome)
-{
-    return nome.contains(QLatin1String("TEF")) ? nome.left(14).trimmed() : nome;
 }
 
 // A module that is missing or was never connected is out of reach: no
@@ -98,16 +94,13 @@ std::vector<LancamentoVenda> Lancamentos_Da_Venda(const DadosGravacao& dados, qi
     return lancamentos;
 }
 
-struct GravacaoVenda::Cupom {
-    qint64 id1 = 0, id2 = 0, coo = 0, ccf = 0, numeroEcf = 0, cxId = 0, vendedor = 0, empresa = 0;
-    QDate data;
-    QString hora;
-    QString modelo;
-    QString nome, endereco1, endereco2, cpf;
-    QString tipoVenda = QStringLiteral("V");
-    QString formaPagamento;
+// The store's copy of the coupon with the local keys and what the recording
+// still owes once the local sale is committed.
+struct GravacaoVenda::Cupom : CupomLoja {
+    qint64 id1 = 0, id2 = 0, ccf = 0, cxId = 0;
     std::vector<LancamentoVenda> lancamentos;
     std::vector<TituloReceber> titulos;
+    double pontosFidelidade = 0;
     qint64 diarioAFechar = 0;
 };
 
@@ -200,10 +193,17 @@ void GravacaoVenda::gravaLocal(const std::vector<ItemVenda>& itens, const DadosG
         c.data = relogio().hoje();
 
     c.vendedor = Inteiro_Config(pdv_, "Codigo_do_vendedor");
-    const qint64 empresaLoja = Inteiro_Config(pdv_, "codigo_da_empresa");
-    c.empresa = Inteiro_Config(pdv_, numeroPdv_ == 1 ? "ecf_edtCodEmpresa1" : "ecf_edtCodEmpresa2");
-    if (c.empresa < 1)
-        c.empresa = empresaLoja;
+    c.empresa = Empresa_Do_Pdv(pdv_, numeroPdv_);
+    c.cliente = dados.cliente;
+    c.subtotal = dados.subtotal;
+    c.acrescimo = dados.acrescimo;
+    c.desconto = dados.desconto;
+    c.total = dados.total;
+    c.pago = dados.pago;
+    c.troco = dados.troco;
+    c.baixaEstoque = dados.baixaEstoque;
+    if (dados.status == QLatin1String("T"))
+        c.pontosFidelidade = Pontos_Da_Venda(pdv_, dados.cartaoFidelidade, dados.total, dados.baixaEstoque);
     c.nome = dados.nomeCliente.left(49);
     c.endereco1 = dados.endereco1.left(50);
     c.endereco2 = dados.endereco2.left(30);
@@ -404,9 +404,16 @@ bool GravacaoVenda::Completa_Caixa_Geral(const std::vector<LancamentoVenda>& lan
 bool GravacaoVenda::gravaLoja(const std::vector<ItemVenda>& itens, const DadosGravacao& dados, const Cupom& c)
 {
     // A store side that cannot be complete is not started.
-    if (!conectado(merkal_) || (!c.titulos.empty() && !conectado(receber_)))
+    const bool precisaReceber = !c.titulos.empty() || c.pontosFidelidade > 0;
+    if (!conectado(merkal_) || (precisaReceber && !conectado(receber_)))
         return false;
     try {
+        // Another program on this local database syncing pending sales leaves
+        // this coupon alone while it is held here (until marked or let go).
+        if (!Reserva_Cupom(pdv_, c.id1, c.id2, c.coo, 0)) {
+            desfazLoja();
+            return false;
+        }
         const bool scantech = merkal_->Configuracao_Sim(QStringLiteral("chkClubeScantech"));
         for (const TituloReceber& t : c.titulos) {
             etapa(QStringLiteral("titulos"));
@@ -414,31 +421,24 @@ bool GravacaoVenda::gravaLoja(const std::vector<ItemVenda>& itens, const DadosGr
         }
 
         etapa(QStringLiteral("Cupom_fiscal"));
-        merkal_->INSERTFILE(QStringLiteral("Cupom_fiscal"),
-                            {"NRO_CUPOM", Int(c.coo), "NRO_CX", Int(c.numeroEcf), "cod_emp", Int(c.empresa),
-                             "DATA_CUPOM", Data_Sql(c.data), "Hora", c.hora.left(8), "COD_CLI", Int(dados.cliente),
-                             "COD_VEN", Int(c.vendedor), "VLR_PRO", Num(dados.subtotal), "VLR_ACR", Num(dados.acrescimo),
-                             "VLR_DES", Num(dados.desconto), "SUB_TOT", Num(dados.total), "VLR_PAG", Num(dados.pago),
-                             "VLR_TRO", Num(dados.troco), "TIP_VEN", c.tipoVenda, "FORMA_PAG", c.formaPagamento.left(15),
-                             "COD_FORMA", "0", "NOM_CLI", c.nome, "END_CLI", c.endereco1, "cid_CLI", c.endereco2,
-                             "CPF_CLI", c.cpf, "Modelo_Ecf", c.modelo, "Entrega_pendente", "F",
-                             "Baixa_estoque", dados.baixaEstoque, "OPERADOR", "Caixa",
-                             "sinc_scantech", scantech ? "1" : "0"});
+        Insere_Cupom_Fiscal(*merkal_, c, scantech);
         if (scantech && dados.pagamentos.size() > 1) {
             etapa(QStringLiteral("scantech_Delete"));
             QString resumo;
             for (const PagamentoGravacao& p : dados.pagamentos)
                 resumo += p.nome + QStringLiteral("^") + Num(p.valor) + QStringLiteral("\r\n");
-            merkal_->INSERTFILE(QStringLiteral("scantech_Delete"),
-                                {"NRO_CUPOM", Int(c.coo), "NRO_CX", Int(c.numeroEcf), "cod_emp", Int(c.empresa),
-                                 "DATA_CUPOM", Data_Sql(c.data), "SUB_TOT", "0", "memo_scan", resumo, "sinc_scan", "99"});
+            Insere_Scantech_Delete(*merkal_, c, 0, resumo, QStringLiteral("99"));
         }
         if (etapas_.sincronizaDanfe) {
             etapa(QStringLiteral("danfe"));
             etapas_.sincronizaDanfe(c.modelo, c.coo, c.numeroEcf);
         }
         if (dados.status == QLatin1String("T"))
-            gravaItensLoja(itens, dados, c);
+            gravaItensLoja(itens, c);
+        if (c.pontosFidelidade > 0) {
+            etapa(QStringLiteral("fidelidade"));
+            Grava_Pontos_Fidelidade(*receber_, c, c.pontosFidelidade);
+        }
 
         // The store last: once the coupon is there, everything it needs is too.
         etapa(QStringLiteral("commit receber"));
@@ -463,31 +463,16 @@ bool GravacaoVenda::gravaLoja(const std::vector<ItemVenda>& itens, const DadosGr
     return marcaSincronizada(c);
 }
 
-void GravacaoVenda::gravaItensLoja(const std::vector<ItemVenda>& itens, const DadosGravacao& dados, const Cupom& c)
+void GravacaoVenda::gravaItensLoja(const std::vector<ItemVenda>& itens, const Cupom& c)
 {
-    const QString empresaLoja =
-        QStringLiteral("0") + Int(Busca_Valor_Referencia(pdv_, QStringLiteral("codigo_da_empresa"), QStringLiteral("I")).toLongLong());
-    const bool baixa = dados.baixaEstoque == QLatin1String("T");
+    const QString empresaLoja = Empresa_Da_Loja(pdv_);
     for (const ItemVenda& it : itens) {
         if (it.cod_item <= 0 || it.cod_pro <= 0 || !it.item_ativo)
             continue;
         etapa(QStringLiteral("ItensCupom"));
-        merkal_->INSERTFILE(QStringLiteral("ItensCupom"),
-                            {"NRO_CUPOM", Int(c.coo), "NRO_CX", Int(c.numeroEcf), "NRO_Item", Int(it.cod_item),
-                             "Cod_mer", Int(it.cod_pro), "DATA_CUPOM", Data_Sql(c.data), "Hora", c.hora.left(8),
-                             "COD_CLI", Int(dados.cliente), "COD_VEN", Int(c.vendedor), "COD_FORMA", "0",
-                             "nro_tab", Int(it.nro_tab), "vlr_des_i_scan", Num(it.vlr_desc_i_scan),
-                             "id_prom_Scan", Int(it.cod_prom_scan), "Vlr_Uni_o", Num(it.vlr_uni_cad),
-                             "Vlr_Uni", Num(it.vlr_uni), "Sub_TOT", Num(it.sub_tot), "qtd_ven", Num(it.qtd_ven),
-                             "cfop_nfce", it.cfop_pro, "cst_Pc", QString::number(it.trib_pc).rightJustified(2, QLatin1Char('0')),
-                             "cst_Icms", it.cst_icms, "aliq_Pis", Num(it.aliq_pis), "aliq_cofins", Num(it.aliq_cofins),
-                             "aliq_icms", Num(it.aliq_icms), "aliq_fcp", Num(it.aliqFcp), "Aliq_icms_st", Num(it.aliq_icmsSt),
-                             "e_servico", it.e_servico.left(1), "VLR_com", Num(it.vlr_c_enc), "vlr_cus", Num(it.vlr_cus),
-                             "aliquota", it.icm_prog});
+        Insere_Item_Cupom(*merkal_, c, it);
         etapa(QStringLiteral("estoque"));
-        // Fiscal documents (fiscal printer, NFC-e) also move the second stock.
-        Baixa_Mercadoria(*merkal_, empresaLoja, it.cod_pro, c.coo, Int(c.empresa), QStringLiteral("-"), c.nome, baixa,
-                         libFiscal().ecfReal, c.data, it.qtd_ven);
+        Baixa_Item_Cupom(*merkal_, c, it, empresaLoja, QStringLiteral("-"));
     }
 }
 
@@ -511,6 +496,7 @@ bool GravacaoVenda::marcaSincronizada(const Cupom& c)
 
 void GravacaoVenda::desfazLoja() noexcept
 {
+    pdv_.dtmRollback();  // lets the coupon go for the synchronisation
     if (merkal_)
         merkal_->dtmRollback();
     if (receber_)

@@ -113,7 +113,7 @@ private:
                          bool soFaltantes);
     void fechaDiario(qint64 diario);
     bool gravaLoja(const std::vector<ItemVenda>& itens, const DadosGravacao& dados, const Cupom& c);
-    void gravaItensLoja(const std::vector<ItemVenda>& itens, const DadosGravacao& dados, const Cupom& c);
+    void gravaItensLoja(const std::vector<ItemVenda>& itens, const Cupom& c);
     bool marcaSincronizada(const Cupom& c);
     void desfazLoja() noexcept;
     void etapa(const QString& nome);

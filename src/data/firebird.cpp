@@ -42,6 +42,15 @@ bool ErroFirebird::conflitoDeBloqueio() const
     return temCodigo(isc_lock_conflict) || temCodigo(isc_update_conflict) || temCodigo(isc_deadlock);
 }
 
+bool ErroFirebird::conexaoPerdida() const
+{
+    for (long c : {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection, isc_conn_lost,
+                   isc_shutdown, isc_att_shutdown, isc_net_connect_err})
+        if (temCodigo(c))
+            return true;
+    return false;
+}
+
 ErroFirebird Traduz(const Firebird::FbException& e)
 {
     Firebird::IStatus* st = e.getStatus();

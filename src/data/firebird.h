@@ -25,6 +25,9 @@ public:
     bool temCodigo(long codigo) const;
     // Another transaction holds the row (no-wait lock, update conflict or deadlock).
     bool conflitoDeBloqueio() const;
+    // The attachment is gone (network down, server stopped or shut down):
+    // nothing more goes through it until it is connected again.
+    bool conexaoPerdida() const;
 
 private:
     std::vector<long> codigos_;
