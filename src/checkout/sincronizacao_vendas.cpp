@@ -650,3 +650,16 @@ TotaisReducaoZ Totais_Reducao_Z(const std::vector<TotalizadorRdz>& totalizadores
     }
     return t;
 }
+
+ResultadoSincronizacao Sincroniza_Pendentes(TdtmPDV& pdv, TdtmMerkal& merkal, TdtmReceber* receber, TdtmNFE* nfe,
+                                            const QString& estado, const QString& completa,
+                                            const std::function<void(const QString&)>& status)
+{
+    auto caminho = [&](const char* chave) {
+        return Busca_Valor_Referencia(pdv, QLatin1String(chave), QStringLiteral("S")).toString();
+    };
+    SincronizacaoVendas s(pdv, merkal, receber, nfe);
+    s.defineStatus(status);
+    return s.Sincronizar_Vendas(estado, caminho("edt_path_BD_Merkal"), completa, caminho("edt_path_BD_Danfe"),
+                                caminho("edt_path_BD_Receber"));
+}

@@ -105,3 +105,9 @@ TotaisReducaoZ Totais_Reducao_Z(const std::vector<TotalizadorRdz>& totalizadores
 // totals, the CPF/CNPJ and the payment code.
 QString Texto_Cancelamento_Scantech(const QDate& data, const QString& hora, const QStringList& itens, double desconto,
                                     double acrescimo, double total, const QString& cpfCnpj, const QString& formaPgto);
+
+// A run over the till's databases with the paths of its settings
+// ("edt_path_BD_Merkal", "edt_path_BD_Danfe", "edt_path_BD_Receber").
+ResultadoSincronizacao Sincroniza_Pendentes(TdtmPDV& pdv, TdtmMerkal& merkal, TdtmReceber* receber, TdtmNFE* nfe,
+                                            const QString& estado, const QString& completa,
+                                            const std::function<void(const QString&)>& status);

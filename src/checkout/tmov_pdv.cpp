@@ -280,6 +280,14 @@ void Tmov_PDV::primeiraAtivacao()
     // Until the server ping answers; then the line goes back to the device (timerPingTimer).
     say_status_frente(QStringLiteral("Conectando... banco de dados servidor."));
     aguardaServidor_ = true;
+    // What earlier sessions sold while the store could not take it. A run
+    // that went through gives the line back to the device; one that could
+    // not connect waits for the ping, and a failure stays on the line.
+    const ResultadoSincronizacao sincronizacao = sincronizaPendentes();
+    if (sincronizacao.conectou && !sincronizacao.interrompida && sincronizacao.erros.isEmpty()) {
+        aguardaServidor_ = false;
+        say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
+    }
     timerPing->setInterval(1000);
     timerPing->start();
 }
@@ -287,6 +295,9 @@ void Tmov_PDV::primeiraAtivacao()
 void Tmov_PDV::chama_Tela_Fechamento(const QString& modo, int codigo)
 {
     Define_Rotina_Atual(QStringLiteral("Tmov_PDV.chama_Tela_Fechamento"));
+    // A store the server's outage cut off is connected again if it answers;
+    // otherwise the sale is recorded here and sent later.
+    (void)voltaALoja();
     Servico_Fechamento().chama_Tela_Fechamento(*this, modo, codigo);
 }
 

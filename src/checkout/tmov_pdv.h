@@ -8,6 +8,7 @@
 #include "checkout/mensagens_cupom.h"
 #include "checkout/pagamento_venda.h"
 #include "checkout/registro_item.h"
+#include "checkout/sincronizacao_vendas.h"
 #include "checkout/venda_pdv.h"
 
 #include <QDialog>
@@ -99,6 +100,13 @@ private:
     void mostraItens();
     bool podeFechar();
     void deixaDeConectar();
+    // Sends what the store has not got (at the first activation, and when the
+    // server answers again).
+    ResultadoSincronizacao sincronizaPendentes();
+    // The store side is connected again when its server answers; false (and
+    // the operator told) while it does not.
+    bool voltaALoja();
+    void mostraServidor(bool ativo);
 
     int numero_;
     TdtmPDV& pdv_;
@@ -129,6 +137,9 @@ private:
     bool atualizacaoConcluida_ = false;
     bool atualizando_ = false;
     int pingsComSucesso_ = 0;
+    // The last ping found no server, or a statement found the store's
+    // attachment gone: the next answer connects the store side again.
+    bool lojaPerdida_ = false;
     // The status line says it is connecting to the server until the first ping answers.
     bool aguardaServidor_ = false;
     double presetQuantidade_ = 0;

@@ -7,6 +7,7 @@
 #include "checkout/cancela_item.h"
 #include "checkout/codigo_lido.h"
 #include "checkout/gaveta_pdv.h"
+#include "checkout/conexao_loja.h"
 #include "checkout/tmov_pdv.h"
 #include "checkout/tmov_pdv_cancela_item.h"
 #include "data/senhas.h"
@@ -147,17 +148,42 @@ void Tmov_PDV::edtBarrasExit()
     say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
     addItem();
     ItemVenda* item = venda_.pendente();
-    std::optional<Produto> produto = busca_->pesquisa_o_produto(codigo, QStringLiteral("direta"));
+    std::optional<Produto> produto;
     bool recalcula = true;
-    if (!produto && item) {
-        const CodigoResolvido alternativo = busca_->e_mercadoria_de_balanca(codigo, *item, false);
-        if (alternativo.localizado && alternativo.produto) {
-            produto = alternativo.produto;
-            // A label or typed value keeps the price its quantity came from;
-            // a leading-zero variant is priced like any barcode, so nothing
-            // left on the pending record (a refused item's price) is sold.
-            recalcula = !alternativo.precificado;
+    auto procura = [&] {
+        produto = busca_->pesquisa_o_produto(codigo, QStringLiteral("direta"));
+        if (!produto && item) {
+            const CodigoResolvido alternativo = busca_->e_mercadoria_de_balanca(codigo, *item, false);
+            if (alternativo.localizado && alternativo.produto) {
+                produto = alternativo.produto;
+                // A label or typed value keeps the price its quantity came from;
+                // a leading-zero variant is priced like any barcode, so nothing
+                // left on the pending record (a refused item's price) is sold.
+                recalcula = !alternativo.precificado;
+            }
         }
+    };
+    // Products come from the store: an outage is told once per scan, plainly,
+    // and the scan works again as soon as the server answers.
+    bool semServidor = false;
+    try {
+        procura();
+    } catch (const std::exception& e) {
+        if (!Conexao_Perdida(e))
+            throw;
+        lojaPerdida_ = true;
+        semServidor = !voltaALoja();
+        if (!semServidor)
+            procura();
+    }
+    if (semServidor) {
+        Emite_Som_aviso();
+        Dialogos().Confirma(QString::fromUtf8(MENSAGEM_SERVIDOR_FORA), QString(), 3);
+        venda_.cancelaPendente();
+        addItem();
+        Focodeproduto();
+        ultimaTecla_ = 0;
+        return;
     }
     if (produto) {
         registra(*produto, recalcula);

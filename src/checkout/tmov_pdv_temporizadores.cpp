@@ -2,6 +2,8 @@
 // of them acts while a sale is in progress.
 #include "base/rede.h"
 #include "base/rotina_atual.h"
+#include "checkout/conexao_loja.h"
+#include "checkout/sincronizacao_vendas.h"
 #include "checkout/tmov_pdv.h"
 #include "data/dtm_pdv.h"
 #include "fiscal/dispositivo_fiscal.h"
@@ -46,11 +48,20 @@ void Tmov_PDV::timerPingTimer()
     timerPing->stop();
     if (!venda_.vendaEmAndamento()) {
         const bool ativo = Testar_Ping(caminhoLoja_);
-        imgPingServidor->setPixmap(Imagem_Programa(ativo ? QStringLiteral("imagens\\ico-server-ok.bmp")
-                                                         : QStringLiteral("imagens\\ico-server-erro.bmp")));
-        statusPingServidor->setText((ativo ? QStringLiteral("Servidor ativo - ") : QStringLiteral("Servidor Inativo - ")) +
-                                    caminhoLoja_);
+        mostraServidor(ativo);
         deixaDeConectar();
+        if (!ativo) {
+            lojaPerdida_ = true;
+        } else {
+            // Back (or an outage between two pings): attachments it killed are
+            // made again, then what was sold meanwhile goes to the store.
+            const EstadoLoja estado = Reconecta_Loja(pdv_, merkal_, receber_, nfe_);
+            const bool voltou = lojaPerdida_ || estado == EstadoLoja::Reconectada;
+            lojaPerdida_ = estado == EstadoLoja::Fora;
+            mostraServidor(!lojaPerdida_);
+            if (voltou && !lojaPerdida_)
+                sincronizaPendentes();
+        }
         if (ativo && ++pingsComSucesso_ == 1)
             TimerAtualizaTXTTimer();
     } else {
@@ -58,6 +69,33 @@ void Tmov_PDV::timerPingTimer()
     }
     timerPing->setInterval(30000);
     timerPing->start();
+}
+
+void Tmov_PDV::mostraServidor(bool ativo)
+{
+    imgPingServidor->setPixmap(Imagem_Programa(ativo ? QStringLiteral("imagens\\ico-server-ok.bmp")
+                                                     : QStringLiteral("imagens\\ico-server-erro.bmp")));
+    statusPingServidor->setText((ativo ? QStringLiteral("Servidor ativo - ") : QStringLiteral("Servidor Inativo - ")) +
+                                caminhoLoja_);
+}
+
+bool Tmov_PDV::voltaALoja()
+{
+    if (!lojaPerdida_)
+        return true;
+    if (Reconecta_Loja(pdv_, merkal_, receber_, nfe_) == EstadoLoja::Fora) {
+        mostraServidor(false);
+        return false;
+    }
+    lojaPerdida_ = false;
+    mostraServidor(true);
+    return true;
+}
+
+ResultadoSincronizacao Tmov_PDV::sincronizaPendentes()
+{
+    return Sincroniza_Pendentes(pdv_, merkal_, receber_, nfe_, QStringLiteral("T"), QStringLiteral("NAO"),
+                         [this](const QString& texto) { say_status_frente(texto); });
 }
 
 void Tmov_PDV::deixaDeConectar()

@@ -13,6 +13,7 @@
 #include "checkout/diario_fechamento.h"
 #include "checkout/gravacao_venda.h"
 #include "checkout/reconciliacao_venda.h"
+#include "checkout/sincronizacao_vendas.h"
 #include "checkout/itens_spooler.h"
 #include "closing/leitura_subtotal.h"
 #include "checkout/tmov_pdv.h"
@@ -301,6 +302,11 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     Define_Rotina_Atual(QStringLiteral("Tmov_PDV.Gravar_a_venda"));
     GravacaoVenda gravador(estado.pdv, &estado.merkal, estado.receber, estado.nfe, estado.numero);
     gravador.defineEquipamento(estado.equipamento);
+    // With this sale in the store, what earlier sales left pending follows it.
+    gravador.etapas().sincronizaPendentes = [&](const QString& status) {
+        Sincroniza_Pendentes(estado.pdv, estado.merkal, estado.receber, estado.nfe, status, QStringLiteral("NAO"),
+                             [&t](const QString& texto) { t.say_status_frente(texto); });
+    };
     // The coupon is already closed on the device: a sale that did not reach the
     // local database is tried again while the operator asks for it; given up,
     // its journal records it at the next closing or start.

@@ -1,7 +1,9 @@
 // The till screen on the offscreen platform: codes typed into the code field
 // with Enter, the running total, the quantity key and closing with a sale.
 #include "base/rotina_atual.h"
+#include "checkout/conexao_loja.h"
 #include "checkout/tmov_pdv.h"
+#include "data/execucao.h"
 #include "data/config_geral.h"
 #include "data/script_sql.h"
 #include "data/senhas.h"
@@ -293,6 +295,7 @@ class TelaServidorForaTest : public TelaPdvTest {
 TEST_F(TelaServidorForaTest, PingMostraOServidorInativoEFicaDeFora)
 {
     auto* servidor = tela->findChild<QLabel*>("statusPingServidor");
+    EXPECT_EQ(statusLinha(), "Conectando... banco de dados servidor. (Tabela 1)");
     tela->timerPingTimer();
     EXPECT_EQ(servidor->text(), "Servidor Inativo - 127.0.0.1/1:/loja/merkal.kzt");
     EXPECT_EQ(statusLinha(), "Impressora: " + Status_Impressora() + " (Tabela 1)");  // no longer "Conectando..."
@@ -335,7 +338,8 @@ TEST_F(TelaPdvTest, TamanhoSegueOMonitorETudoCabeNaTela)
 
 TEST_F(TelaPdvTest, LinhaDeStatusVoltaAoDispositivoQuandoOServidorResponde)
 {
-    EXPECT_EQ(statusLinha(), "Conectando... banco de dados servidor. (Tabela 1)");
+    // The activation's synchronisation reached the store: the line is the device's.
+    EXPECT_EQ(statusLinha(), "Impressora: " + Status_Impressora() + " (Tabela 1)");
     tela->timerPingTimer();
     EXPECT_TRUE(tela->findChild<QLabel*>("statusPingServidor")->text().startsWith("Servidor ativo - "));
     EXPECT_EQ(statusLinha(), "Impressora: " + Status_Impressora() + " (Tabela 1)");
@@ -375,4 +379,76 @@ TEST_F(TelaPdvTest, AsRotinasDaTelaMarcamSeuNomeParaORelatorioDeErro)
     Define_Rotina_Atual("TfrmPrincipal.ChamaMenu");
     digita("7891000100103");
     EXPECT_TRUE(Rotina_Atual().startsWith("Tmov_PDV.")) << Rotina_Atual().toStdString();
+}
+
+namespace {
+
+// The server drops the attachment (as when it restarts or the network
+// fails): every later statement on it fails with a network error.
+void Derruba_Conexao(TdtmMerkal& merkal)
+{
+    fb::Consulta q(merkal.ibtMerkal);
+    Abre_Select(q, {"select current_connection from rdb$database"});
+    const QString id = q.campo(0).asString();
+    q.fecha();
+    fb::Banco outro;
+    outro.setNome(merkal.dtbMerkal.nome());
+    fb::Transacao t(outro);
+    Executa_Script(t, "delete from mon$attachments where mon$attachment_id=" + id);
+}
+
+class TelaLojaQueCaiTest : public TelaPdvTest {
+protected:
+    void SetUp() override
+    {
+        if (Servidor_Teste().isEmpty())
+            GTEST_SKIP() << "needs the test server";
+        TelaPdvTest::SetUp();
+    }
+    void configura() override { Grava_Valor_Referencia(*pdv, "edt_path_BD_Merkal", "S", merkal->dtbMerkal.nome()); }
+};
+
+}  // namespace
+
+TEST_F(TelaLojaQueCaiTest, OCodigoSeguinteReconectaEVendeSemCaixaDeErro)
+{
+    Derruba_Conexao(*merkal);
+    digita("20");
+    EXPECT_EQ(total->text(), "7,45");
+    EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join("\n").toStdString();
+}
+
+TEST_F(TelaLojaQueCaiTest, ServidorForaAvisaUmaVezPorCodigoEVoltaQuandoResponde)
+{
+    Derruba_Conexao(*merkal);
+    Grava_Valor_Referencia(*pdv, "edt_path_BD_Merkal", "S", "127.0.0.1/1:/loja/merkal.kzt");
+    ASSERT_TRUE(pdv->dtmPdvCommit());
+    digita("20");
+    EXPECT_EQ(dialogos.textos(), QStringList({QString::fromUtf8(MENSAGEM_SERVIDOR_FORA)}));
+    EXPECT_EQ(total->text(), "0,00");
+    EXPECT_TRUE(tela->findChild<QLabel*>("statusPingServidor")->text().startsWith("Servidor Inativo - "));
+
+    // The server answers again: the next code sells.
+    Grava_Valor_Referencia(*pdv, "edt_path_BD_Merkal", "S", merkal->dtbMerkal.nome());
+    ASSERT_TRUE(pdv->dtmPdvCommit());
+    digita("20");
+    EXPECT_EQ(total->text(), "7,45");
+    EXPECT_EQ(dialogos.textos().size(), 1);
+}
+
+TEST_F(TelaLojaQueCaiTest, OPingQueVoltaReconectaEMandaOQueFicouPendente)
+{
+    // A sale the store missed, recorded while it was down.
+    Executa_Script(pdv->ibtPDV, R"(
+        INSERT INTO ECF_EQUIPAMENTO (EQU_ID_EQUIP, EQU_NRO_ECF) VALUES (9, 3);
+        INSERT INTO ECF_CUPOM (CUP_ID_1, CUP_ID_2, CUP_EQU_ID_EQUIP, CUP_COO, CUP_DATA_EMI, CUP_VLR_TOT, CUP_ATIVO,
+                               CUP_NRO_PDV, CUP_BX_EST, CUP_SINC)
+          VALUES (1, 1, 9, 77, '12/01/2026', 0, 'T', 1, 'T', 0);
+    )");
+    // The server went away and came back between two pings.
+    Derruba_Conexao(*merkal);
+    tela->timerPingTimer();
+    EXPECT_TRUE(tela->findChild<QLabel*>("statusPingServidor")->text().startsWith("Servidor ativo - "));
+    EXPECT_EQ(Primeira_Coluna(merkal->ibtMerkal, "select NRO_CUPOM from CUPOM_FISCAL"), QStringList({"77"}));
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select cup_sinc from ecf_cupom"), QStringList({"1"}));
 }
