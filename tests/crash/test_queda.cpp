@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSet>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -73,6 +72,11 @@ const Caso CASOS[] = {
     {"GravacaoEstoque", Venda, "gravacao: estoque", 1, "NAO"},
     {"GravacaoCommitLoja", Venda, "gravacao: commit loja", 1, "NAO"},
     {"GravacaoMarcaSincronizada", Venda, "gravacao: marca sincronizada", 1, "NAO"},
+    // The start's synchronisation sending a sale the recording left unsent, killed too.
+    {"SincronizacaoCupomFiscal", Venda, "gravacao: commit loja", 1, "NAO", "sincronizacao: Cupom_fiscal"},
+    {"SincronizacaoEstoque", Venda, "gravacao: commit loja", 1, "NAO", "sincronizacao: estoque"},
+    {"SincronizacaoCommitLoja", Venda, "gravacao: commit loja", 1, "NAO", "sincronizacao: commit loja"},
+    {"SincronizacaoMarcaSincronizada", Venda, "gravacao: commit loja", 1, "NAO", "sincronizacao: marca sincronizada"},
     {"SuprimentoDepoisDoCommit", Trabalho::Suprimento, "caixa: suprimento depois do commit", 1, "NAO"},
     {"SuprimentoDepoisDoDispositivo", Trabalho::Suprimento, "caixa: suprimento depois do dispositivo", 1, "NAO"},
     {"SangriaDepoisDoCommit", Trabalho::Sangria, "caixa: sangria depois do commit", 1, "NAO"},
@@ -258,15 +262,12 @@ void QuedaTest::confereVenda(const Caso& c, Bancos& b)
     const QStringList vendas = Ordenada(b.local("select cup_coo from ecf_cupom"));
     EXPECT_EQ(vendas, Ordenada(fechados)) << "cupons fechados no dispositivo x ecf_cupom";
 
-    // The store has each sale at most once, and none the till did not record.
-    // A sale the crash kept from it stays unsent (cup_sinc 0) for the
-    // synchronisation of pending sales; one marked sent is there.
+    // The store has every sale the till recorded exactly once (the start
+    // sends what a crash kept from it), and each is marked sent.
     const QStringList naLoja = Ordenada(b.loja("select NRO_CUPOM from CUPOM_FISCAL"));
-    EXPECT_EQ(naLoja.size(), QSet<QString>(naLoja.begin(), naLoja.end()).size()) << "CUPOM_FISCAL em dobro";
-    for (const QString& coo : naLoja)
-        EXPECT_TRUE(vendas.contains(coo)) << "CUPOM_FISCAL sem venda local: " << coo.toStdString();
-    for (const QString& coo : b.local("select cup_coo from ecf_cupom where cup_sinc=1"))
-        EXPECT_TRUE(naLoja.contains(coo)) << "venda marcada enviada (cup_sinc 1) fora da loja: " << coo.toStdString();
+    EXPECT_EQ(naLoja, Ordenada(b.local("select cup_coo from ecf_cupom where cup_ativo='T'")))
+        << "CUPOM_FISCAL x vendas locais";
+    EXPECT_EQ(b.local("select count(*) from ecf_cupom where cup_sinc<>1"), QStringList{"0"}) << "vendas não enviadas";
     QStringList itensNaLoja;
     for (const QString& coo : naLoja)
         itensNaLoja << b.local("select ite_coo || ':' || ite_nro_item || ':' || ite_pro_cod from ecf_item "
