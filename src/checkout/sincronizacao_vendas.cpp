@@ -663,3 +663,13 @@ ResultadoSincronizacao Sincroniza_Pendentes(TdtmPDV& pdv, TdtmMerkal& merkal, Td
     return s.Sincronizar_Vendas(estado, caminho("edt_path_BD_Merkal"), completa, caminho("edt_path_BD_Danfe"),
                                 caminho("edt_path_BD_Receber"));
 }
+
+bool Ha_Pendencias_Para_Loja(TdtmPDV& pdv)
+{
+    fb::Consulta q(pdv.ibtPDV);
+    const bool ha = Abre_Select(q, {QStringLiteral("select 1 from rdb$database"),
+                                    QStringLiteral("where exists(select 1 from ecf_cupom where cup_sinc in (0, 9))"),
+                                    QStringLiteral("or exists(select 1 from ecf_rdz where rdz_sinc=0)")});
+    q.fecha();
+    return ha;
+}

@@ -111,3 +111,6 @@ QString Texto_Cancelamento_Scantech(const QDate& data, const QString& hora, cons
 ResultadoSincronizacao Sincroniza_Pendentes(TdtmPDV& pdv, TdtmMerkal& merkal, TdtmReceber* receber, TdtmNFE* nfe,
                                             const QString& estado, const QString& completa,
                                             const std::function<void(const QString&)>& status);
+
+// True while coupons, cancellations or Z reductions wait for the store.
+bool Ha_Pendencias_Para_Loja(TdtmPDV& pdv);

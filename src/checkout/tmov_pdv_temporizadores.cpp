@@ -59,7 +59,9 @@ void Tmov_PDV::timerPingTimer()
             const bool voltou = lojaPerdida_ || estado == EstadoLoja::Reconectada;
             lojaPerdida_ = estado == EstadoLoja::Fora;
             mostraServidor(!lojaPerdida_);
-            if (voltou && !lojaPerdida_)
+            // A backlog (many sales made while the store was away) drains
+            // 10 coupons a tick between sales, as well as after each sale.
+            if (!lojaPerdida_ && (voltou || Ha_Pendencias_Para_Loja(pdv_)))
                 sincronizaPendentes();
         }
         if (ativo && ++pingsComSucesso_ == 1)

@@ -493,6 +493,10 @@ void Atualiza58(ContextoPasso& c)
     c.criaGerador("GEN_PDV_DIARIO_VENDA");
 }
 
+// The synchronisation looks for the few coupons not yet in the store after
+// every sale: by index, not by reading every coupon the till ever sold.
+void Atualiza59(ContextoPasso& c) { c.criaIndice("ecf_cupom_D", "ecf_cupom", "cup_sinc"); }
+
 }  // namespace
 
 const std::vector<PassoPDV>& Passos_PDV()
@@ -508,7 +512,7 @@ const std::vector<PassoPDV>& Passos_PDV()
         {37, Atualiza37},  {38, Atualiza38},  {39, Atualiza39},  {40, Atualiza40},  {41, Atualiza41},
         {42, Atualiza42},  {43, Atualiza43},  {44, Atualiza44},  {46, Atualiza46},  {47, Atualiza47},
         {49, Atualiza49},  {50, Atualiza50},  {51, Atualiza51},  {52, Atualiza52},  {53, Atualiza53},
-        {54, Atualiza54},  {56, Atualiza56},  {57, Atualiza57, false}, {58, Atualiza58},
+        {54, Atualiza54},  {56, Atualiza56},  {57, Atualiza57, false}, {58, Atualiza58},  {59, Atualiza59},
     };
     return passos;
 }

@@ -452,3 +452,17 @@ TEST_F(TelaLojaQueCaiTest, OPingQueVoltaReconectaEMandaOQueFicouPendente)
     EXPECT_EQ(Primeira_Coluna(merkal->ibtMerkal, "select NRO_CUPOM from CUPOM_FISCAL"), QStringList({"77"}));
     EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select cup_sinc from ecf_cupom"), QStringList({"1"}));
 }
+
+TEST_F(TelaLojaQueCaiTest, CadaPingEntreVendasMandaDezDoQueFicouParaTras)
+{
+    Executa_Script(pdv->ibtPDV, "INSERT INTO ECF_EQUIPAMENTO (EQU_ID_EQUIP, EQU_NRO_ECF) VALUES (9, 3);");
+    for (int coo = 1; coo <= 12; ++coo)
+        Executa_Script(pdv->ibtPDV, QString("INSERT INTO ECF_CUPOM (CUP_ID_1, CUP_ID_2, CUP_EQU_ID_EQUIP, CUP_COO, "
+                                            "CUP_DATA_EMI, CUP_ATIVO, CUP_NRO_PDV, CUP_BX_EST, CUP_SINC) "
+                                            "VALUES (%1, 1, 9, %1, '12/01/2026', 'T', 1, 'T', 0);").arg(coo));
+    tela->timerPingTimer();
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select count(*) from ecf_cupom where cup_sinc=0"), QStringList({"2"}));
+    tela->timerPingTimer();
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select count(*) from ecf_cupom where cup_sinc=0"), QStringList({"0"}));
+    EXPECT_EQ(Primeira_Coluna(merkal->ibtMerkal, "select count(*) from CUPOM_FISCAL"), QStringList({"12"}));
+}

@@ -136,8 +136,8 @@ TEST_F(AtualizacaoPdvTest, NewDatabaseReachesTheFullCatalogueAndMarker58)
 {
     const ResultadoAtualizacao r = Executa_Passos_PDV(*pdv);
     ASSERT_TRUE(r.sucesso()) << r.passoComFalha << ": " << r.mensagemErro.toStdString();
-    EXPECT_EQ(r.executados, Lista(1, 58));
-    EXPECT_EQ(marcador(), 58);
+    EXPECT_EQ(r.executados, Lista(1, 59));
+    EXPECT_EQ(marcador(), 59);
 
     const QStringList tabelas = coluna("select rdb$relation_name from rdb$relations where rdb$system_flag = 0 "
                                        "order by 1");
@@ -193,7 +193,7 @@ TEST_F(AtualizacaoPdvTest, SecondRunExecutesNoStep)
     const ResultadoAtualizacao r = Executa_Passos_PDV(*pdv);
     EXPECT_TRUE(r.sucesso());
     EXPECT_EQ(r.executados, "");
-    EXPECT_EQ(marcador(), 58);
+    EXPECT_EQ(marcador(), 59);
     // The grid metadata is seeded again, keeping the option numbers.
     EXPECT_EQ(coluna("select nome_da_opcao || '=' || nro_mrg from menu_grid_rapido order by 1"), numeros);
     EXPECT_EQ(coluna("select distinct cast(script_doFiltro as varchar(20)) from menu_grid_rapido_filtros"),
@@ -206,7 +206,7 @@ TEST_F(AtualizacaoPdvTest, DatabaseAtMarker32RunsExactlyTheLaterSteps)
     Set_Gerador_Atualizacao(*pdv, 32);
     const ResultadoAtualizacao r = Executa_Passos_PDV(*pdv);
     EXPECT_TRUE(r.sucesso());
-    EXPECT_EQ(r.executados, " 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 46, 47, 49, 50, 51, 52, 53, 54, 56, 58,");
+    EXPECT_EQ(r.executados, " 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 46, 47, 49, 50, 51, 52, 53, 54, 56, 58, 59,");
     // Retried steps leave one row per key and one payment form per till.
     EXPECT_EQ(coluna("select count(*) from config_geral where campo_ref = 'PODE_ATUALIZAR_WEB_AUTO'"),
               QStringList{"1"});
@@ -231,8 +231,8 @@ TEST_F(AtualizacaoPdvTest, FailingStepStopsTheRunAndIsCompletedNextTime)
     Executa_Script(pdv->ibtPDV, "drop view PESSOA;");
     r = Executa_Passos_PDV(*pdv);
     ASSERT_TRUE(r.sucesso()) << r.mensagemErro.toStdString();
-    EXPECT_EQ(r.executados, Lista(10, 58));
-    EXPECT_EQ(marcador(), 58);
+    EXPECT_EQ(r.executados, Lista(10, 59));
+    EXPECT_EQ(marcador(), 59);
 }
 
 TEST_F(AtualizacaoPdvTest, MissingUpdatePiecesAreNamedByStep49)

@@ -32,7 +32,7 @@ TEST(Tger_criacao_de_arquivo, ButtonUpgradesAndReportsTheStepsRun)
 
     janela->findChild<QPushButton*>("btnAtualiza")->click();
     EXPECT_TRUE(janela->ultimoRelatorio().startsWith("Atualizacoes executadas =  1, 2, 3,"));
-    EXPECT_EQ(ultima->text(), "Última atualização: 58");
+    EXPECT_EQ(ultima->text(), "Última atualização: 59");
     EXPECT_EQ(janela->findChild<QProgressBar*>("pbar")->value(), janela->findChild<QProgressBar*>("pbar")->maximum());
     const QStringList textos = dialogos.textos();
     EXPECT_TRUE(textos.contains(janela->ultimoRelatorio()));
