@@ -3,6 +3,7 @@
 #include "base/dialogos.h"
 #include "base/numeros.h"
 #include "base/rotina_atual.h"
+#include "checkout/conexao_loja.h"
 #include "checkout/indices_formas_ecf.h"
 #include "checkout/reconciliacao_venda.h"
 #include "checkout/restauracao_venda.h"
@@ -295,9 +296,10 @@ void Tmov_PDV::primeiraAtivacao()
 void Tmov_PDV::chama_Tela_Fechamento(const QString& modo, int codigo)
 {
     Define_Rotina_Atual(QStringLiteral("Tmov_PDV.chama_Tela_Fechamento"));
-    // A store the server's outage cut off is connected again if it answers;
-    // otherwise the sale is recorded here and sent later.
-    (void)voltaALoja();
+    // A store the server's outage cut off (even between two pings) is
+    // connected again if it answers; otherwise the sale is recorded here and
+    // sent later.
+    lojaPerdida_ = Reconecta_Loja(pdv_, merkal_, receber_, nfe_) == EstadoLoja::Fora;
     Servico_Fechamento().chama_Tela_Fechamento(*this, modo, codigo);
 }
 

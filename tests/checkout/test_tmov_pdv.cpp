@@ -383,20 +383,6 @@ TEST_F(TelaPdvTest, AsRotinasDaTelaMarcamSeuNomeParaORelatorioDeErro)
 
 namespace {
 
-// The server drops the attachment (as when it restarts or the network
-// fails): every later statement on it fails with a network error.
-void Derruba_Conexao(TdtmMerkal& merkal)
-{
-    fb::Consulta q(merkal.ibtMerkal);
-    Abre_Select(q, {"select current_connection from rdb$database"});
-    const QString id = q.campo(0).asString();
-    q.fecha();
-    fb::Banco outro;
-    outro.setNome(merkal.dtbMerkal.nome());
-    fb::Transacao t(outro);
-    Executa_Script(t, "delete from mon$attachments where mon$attachment_id=" + id);
-}
-
 class TelaLojaQueCaiTest : public TelaPdvTest {
 protected:
     void SetUp() override
@@ -412,7 +398,7 @@ protected:
 
 TEST_F(TelaLojaQueCaiTest, OCodigoSeguinteReconectaEVendeSemCaixaDeErro)
 {
-    Derruba_Conexao(*merkal);
+    Derruba_Anexo(merkal->dtbMerkal);
     digita("20");
     EXPECT_EQ(total->text(), "7,45");
     EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join("\n").toStdString();
@@ -420,7 +406,7 @@ TEST_F(TelaLojaQueCaiTest, OCodigoSeguinteReconectaEVendeSemCaixaDeErro)
 
 TEST_F(TelaLojaQueCaiTest, ServidorForaAvisaUmaVezPorCodigoEVoltaQuandoResponde)
 {
-    Derruba_Conexao(*merkal);
+    Derruba_Anexo(merkal->dtbMerkal);
     Grava_Valor_Referencia(*pdv, "edt_path_BD_Merkal", "S", "127.0.0.1/1:/loja/merkal.kzt");
     ASSERT_TRUE(pdv->dtmPdvCommit());
     digita("20");
@@ -446,7 +432,7 @@ TEST_F(TelaLojaQueCaiTest, OPingQueVoltaReconectaEMandaOQueFicouPendente)
           VALUES (1, 1, 9, 77, '12/01/2026', 0, 'T', 1, 'T', 0);
     )");
     // The server went away and came back between two pings.
-    Derruba_Conexao(*merkal);
+    Derruba_Anexo(merkal->dtbMerkal);
     tela->timerPingTimer();
     EXPECT_TRUE(tela->findChild<QLabel*>("statusPingServidor")->text().startsWith("Servidor ativo - "));
     EXPECT_EQ(Primeira_Coluna(merkal->ibtMerkal, "select NRO_CUPOM from CUPOM_FISCAL"), QStringList({"77"}));

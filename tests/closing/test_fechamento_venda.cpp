@@ -203,3 +203,23 @@ TEST_F(TelaFechamentoTest, VendaNaoGravadaNoBancoLocalEGravadaNoFechamentoSeguin
 
 }  // namespace
 
+
+TEST_F(TelaFechamentoTest, VendaEmAndamentoQuandoALojaCaiEFechadaQuandoElaVolta)
+{
+    if (Servidor_Teste().isEmpty())
+        GTEST_SKIP() << "needs the test server";
+    Grava_Valor_Referencia(*pdv, "edt_path_BD_Merkal", "S", merkal->dtbMerkal.nome());
+    ASSERT_TRUE(pdv->dtmPdvCommit());
+    digita("7891000100103");
+    // The server restarts during the sale: the next scan and the closing go on.
+    Derruba_Anexo(merkal->dtbMerkal);
+    digita("20");
+    ASSERT_EQ(total->text(), "28,35");
+    Derruba_Anexo(merkal->dtbMerkal);
+    quandoModal([this](QWidget* d) { tecla(d, Qt::Key_F9); });
+    tecla(barras, Qt::Key_F4);
+    EXPECT_EQ(total->text(), "0,00");
+    EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join("\n").toStdString();
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select cup_sinc from ecf_cupom"), QStringList({"1"}));
+    EXPECT_EQ(Primeira_Coluna(merkal->ibtMerkal, "select count(*) from itenscupom"), QStringList({"2"}));
+}

@@ -100,3 +100,14 @@ void Trava_Tabela_Teste(fb::Transacao& transacao, const QString& tabela, const Q
         SET TERM ; ^
     )").arg(tabela, operacao));
 }
+
+void Derruba_Anexo(fb::Banco& banco)
+{
+    fb::Transacao propria(banco);
+    const QString id = Primeira_Coluna(propria, "select current_connection from rdb$database").value(0);
+    propria.rollback();
+    fb::Banco outro;
+    outro.setNome(banco.nome());
+    fb::Transacao t(outro);
+    Executa_Script(t, "delete from mon$attachments where mon$attachment_id=" + id);
+}

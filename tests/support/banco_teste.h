@@ -42,3 +42,7 @@ const QString& Banco_Local_Atualizado();
 // "127.0.0.1" when the test script started or found a Firebird server
 // (MERKAL_TESTE_SERVIDOR), else empty: tests that need it skip.
 QString Servidor_Teste();
+
+// The server drops the attachment (as when it restarts or the network fails):
+// every later statement on it fails with a network error. Needs the server.
+void Derruba_Anexo(fb::Banco& banco);
