@@ -115,7 +115,7 @@ TEST_F(SincronizacaoVendasTest, OQueAGravacaoDeixouChegaUmaVezSoALoja)
 TEST_F(SincronizacaoVendasTest, FalhaEmCadaPassoDaSincronizacaoEDepoisUmaVezSo)
 {
     const char* etapas[] = {"reserva", "titulos", "Cupom_fiscal", "ItensCupom", "estoque", "fidelidade",
-                            "commit receber", "commit loja", "marca sincronizada"};
+                            "commit receber", "commit nfe", "commit loja", "marca sincronizada"};
     qint64 coo = 200;
     for (const char* etapa : etapas) {
         SCOPED_TRACE(etapa);
@@ -264,34 +264,40 @@ TEST_F(SincronizacaoVendasTest, DoisProgramasNoMesmoBancoLocalNaoMandamOMesmoCup
 
 TEST_F(SincronizacaoVendasTest, CancelamentoDevolveOEstoqueUmaVezSo)
 {
-    DadosGravacao d = metadeAPrazo(601);
-    d.cartaoFidelidade = "777";
-    ASSERT_TRUE(gravacao->Gravar_a_venda(venda, d).sincronizada);
-    ASSERT_EQ(naLoja(601), "1/2/1/1");
-    ASSERT_EQ(estoque(), QStringList({"98", "99"}));
-    // The same COO on another day: its title and points stay.
-    Executa_Script(receber.ibtReceber, R"(
-        INSERT INTO CONTASARECEBER (COD_CLI, NRO_TIT, NRO_PAR, DATA_EMI, NUMERO_OP, NUMERO_CX, TIPO_OP)
-          VALUES (25, '601', 1, '01/02/2020', 601, 7, 'CF');
-        INSERT INTO MOV_CARTAO_FIDELIDADE (DATA_VEN, NRO_VEN, COD_CX, COD_CLI, QTD_PONTOS) VALUES ('01/02/2020', 601, 7, 25, 1);
-    )");
-    Executa_Script(pdv->ibtPDV, "UPDATE ECF_CUPOM SET CUP_SINC=9 WHERE CUP_COO=601;");
+    // Wherever a cancellation stops, the next run completes it.
+    const char* etapas[] = {"reserva", "estoque", "apaga cupom", "apaga titulos", "commit receber", "commit loja",
+                            "marca sincronizada"};
+    qint64 coo = 600;
+    for (const char* etapa : etapas) {
+        SCOPED_TRACE(etapa);
+        const QString c = QString::number(++coo);
+        // The same COO on another day: its title and points stay.
+        Executa_Script(receber.ibtReceber, QString(R"(
+            INSERT INTO CONTASARECEBER (COD_CLI, NRO_TIT, NRO_PAR, DATA_EMI, NUMERO_OP, NUMERO_CX, TIPO_OP)
+              VALUES (26, '%1', 1, '01/02/2020', %1, 7, 'CF');
+            INSERT INTO MOV_CARTAO_FIDELIDADE (DATA_VEN, NRO_VEN, COD_CX, COD_CLI, QTD_PONTOS) VALUES ('01/02/2020', %1, 7, 25, 1);
+        )").arg(c));
+        DadosGravacao d = metadeAPrazo(coo);
+        d.cartaoFidelidade = "777";
+        ASSERT_TRUE(gravacao->Gravar_a_venda(venda, d).sincronizada);
+        ASSERT_EQ(naLoja(coo), "1/2/2/2");
+        ASSERT_EQ(estoque(), QStringList({"98", "99"}));
+        Executa_Script(pdv->ibtPDV, "UPDATE ECF_CUPOM SET CUP_SINC=9 WHERE CUP_COO=" + c);
 
-    // Stopped after the store's commit, before the local mark: run again.
-    sinc->antesDaEtapa = [](const QString& e) {
-        if (e == QLatin1String("marca sincronizada"))
-            throw std::runtime_error("falha injetada");
-    };
-    EXPECT_EQ(sincroniza().cancelamentosEnviados, 0);
-    EXPECT_EQ(sincDe(601), "9");
-    EXPECT_EQ(estoque(), QStringList({"100", "100"}));
-    sinc->antesDaEtapa = nullptr;
-    EXPECT_EQ(sincroniza().cancelamentosEnviados, 1);
+        sinc->antesDaEtapa = [etapa](const QString& e) {
+            if (e == QLatin1String(etapa))
+                throw std::runtime_error("falha injetada");
+        };
+        EXPECT_EQ(sincroniza().cancelamentosEnviados, 0);
+        EXPECT_EQ(sincDe(coo), "9");
+        sinc->antesDaEtapa = nullptr;
+        EXPECT_EQ(sincroniza().cancelamentosEnviados, 1);
 
-    EXPECT_EQ(estoque(), QStringList({"100", "100"}));
-    EXPECT_EQ(naLoja(601), "0/0/1/1");  // the other day's rows
-    EXPECT_EQ(local("select cup_sinc || cup_ativo from ecf_cupom where cup_coo=601"), QStringList({"1F"}));
-    EXPECT_EQ(local("select distinct ite_ativo from ecf_item"), QStringList({"F"}));
+        EXPECT_EQ(estoque(), QStringList({"100", "100"}));
+        EXPECT_EQ(naLoja(coo), "0/0/1/1");  // the other day's rows
+        EXPECT_EQ(local("select cup_sinc || cup_ativo from ecf_cupom where cup_coo=" + c), QStringList({"1F"}));
+        EXPECT_EQ(local("select distinct ite_ativo from ecf_item where ite_coo=" + c), QStringList({"F"}));
+    }
 }
 
 TEST_F(SincronizacaoVendasTest, CancelamentoScantechLevaOsItensDaLoja)
