@@ -3,6 +3,7 @@
 #include "base/arquivos.h"
 #include "base/caminhos.h"
 #include "base/dialogos.h"
+#include "base/ponto_controle.h"
 #include "base/documentos.h"
 #include "base/textos.h"
 #include "data/catalogo.h"
@@ -204,6 +205,14 @@ private:
     bool criaTabela(const TabelaNFE& t);
     void marca(const QString& tag) { resultado_.executados += tag; }
     bool existeArquivo(const QString& nome) { return Existe_Arquivo(Pasta_Programa() + nome); }
+    // An import runs between two marks: a generator set to 1 (committed)
+    // before it starts and back to 0 once it ended, so a run that an error or
+    // a crash cut short is done again, never skipped because its table or
+    // column already exists.
+    bool importacaoInterrompida(const QString& nome);
+    void marcaImportacao(const QString& nome, bool emAndamento);
+    // A point where the tests make a step fail (between its data work and its end).
+    void pontoDeFalha(const char* passo) { Ponto_Controle(QStringLiteral("atualizacao nfe: ") + QLatin1String(passo)); }
 
     void passo01();
     void passo02();
@@ -252,6 +261,23 @@ void AtualizacaoNFE::comando(const QString& sql)
     dtm_.ibtNFE.commitRetaining();
 }
 
+bool AtualizacaoNFE::importacaoInterrompida(const QString& nome)
+{
+    const QString gerador = QStringLiteral("MERKAL_IMPORTANDO_") + nome;
+    if (!Existe_Gerador(dtm_.ibtNFE, gerador))
+        return false;
+    return Numero_Do_Gerador(dtm_.qryprocesso, {QStringLiteral("select gen_id(%1, 0) from rdb$database").arg(gerador)},
+                             gerador) == 1;
+}
+
+void AtualizacaoNFE::marcaImportacao(const QString& nome, bool emAndamento)
+{
+    const QString gerador = QStringLiteral("MERKAL_IMPORTANDO_") + nome;
+    if (!Existe_Gerador(dtm_.ibtNFE, gerador))
+        comando(QStringLiteral("CREATE GENERATOR ") + gerador);
+    comando(QStringLiteral("SET GENERATOR %1 TO %2").arg(gerador).arg(emAndamento ? 1 : 0));
+}
+
 bool AtualizacaoNFE::adicionaColuna(const QString& tabela, const QString& coluna, const QString& tipo)
 {
     if (existeColuna(tabela, coluna))
@@ -291,17 +317,22 @@ void AtualizacaoNFE::colunaSimples(const char* tabela, const char* coluna, const
 // In the steps with several columns the tested column is added last, so a run
 // cut short in between finds the step still to do.
 
+// The data work of a step fills only rows still missing their value, so a
+// step whose columns were committed before its data failed is completed by
+// the next run.
+
 void AtualizacaoNFE::passo01()
 {
-    if (existeColuna(QStringLiteral("CONFIGNFE"), QStringLiteral("COD_REG_TRIB")))
-        return;
     adicionaColuna(QStringLiteral("CONFIGNFE"), QStringLiteral("NRO_COPIAS1"), QStringLiteral("INTEGER"));
     adicionaColuna(QStringLiteral("CONFIGNFE"), QStringLiteral("NRO_COPIAS2"), QStringLiteral("INTEGER"));
-    adicionaColuna(QStringLiteral("CONFIGNFE"), QStringLiteral("COD_REG_TRIB"), QStringLiteral("INTEGER"));
+    const bool nova =
+        adicionaColuna(QStringLiteral("CONFIGNFE"), QStringLiteral("COD_REG_TRIB"), QStringLiteral("INTEGER"));
     dtm_.UPDATEFILE(QStringLiteral("CONFIGNFE"), QStringLiteral("COD_REG_TRIB=3,NRO_COPIAS1=2,NRO_COPIAS2=1"),
-                    QStringLiteral("COD_UF_EMI>0"));
+                    QStringLiteral("COD_UF_EMI>0 and COD_REG_TRIB is null"));
+    pontoDeFalha("passo 01");
     dtm_.ibtNFE.commitRetaining();
-    marca(QStringLiteral("01, "));
+    if (nova)
+        marca(QStringLiteral("01, "));
 }
 
 void AtualizacaoNFE::passo02() { colunaSimples("DANFENFE", "EMAIL_TRANSP", QStringLiteral("VARCHAR(60)"), "02, "); }
@@ -310,16 +341,18 @@ void AtualizacaoNFE::passo03() { colunaSimples("CONFIGNFE", "TIPO_EMISSOR", QStr
 
 void AtualizacaoNFE::passo04()
 {
-    if (!adicionaColuna(QStringLiteral("DANFENFE"), QStringLiteral("COD_FILIAL"), QStringLiteral("INTEGER")))
-        return;
+    const bool nova = adicionaColuna(QStringLiteral("DANFENFE"), QStringLiteral("COD_FILIAL"), QStringLiteral("INTEGER"));
     // The branch code: "0" and the 6 digits from the 9th of the company's CNPJ.
     QString filial;
     if (dtm_.SelectFile(QStringLiteral("1"), QStringLiteral("CONFIGNFE"), QStringLiteral("1=1")))
         filial = Apenas_Digitos(dtm_.qrySelect1.campo(QStringLiteral("cnpj_emi")).asString()).mid(8, 6);
     dtm_.qrySelect1.fecha();
-    dtm_.UPDATEFILE(QStringLiteral("DANFENFE"), QStringLiteral("cod_filial=0") + filial, QStringLiteral("1=1"));
+    dtm_.UPDATEFILE(QStringLiteral("DANFENFE"), QStringLiteral("cod_filial=0") + filial,
+                    QStringLiteral("cod_filial is null"));
+    pontoDeFalha("passo 04");
     dtm_.ibtNFE.commitRetaining();
-    marca(QStringLiteral("04, "));
+    if (nova)
+        marca(QStringLiteral("04, "));
 }
 
 void AtualizacaoNFE::passo05() { colunaSimples("CONFIGNFE", "NRO_RNTRC", QStringLiteral("INTEGER"), "05, "); }
@@ -356,11 +389,12 @@ void AtualizacaoNFE::passo10()
     const bool indice = existeColuna(QStringLiteral("DANFENFE"), QStringLiteral("MODELO_NF")) &&
                         criaIndice(QStringLiteral("DANFENFE_1"), QStringLiteral("DANFENFE"),
                                    QStringLiteral("nro_nota, serie_nota, cod_filial, Modelo_nf"));
-    if (adicionou) {
+    if (existeColuna(QStringLiteral("DANFENFE"), QStringLiteral("MODELO_NF"))) {
         // The model is in characters 21-22 of the access key. Rows are chosen by
         // their key: number, series and branch may repeat across models.
         QList<QVariant> chaves;
-        if (Abre_Select(dtm_.qrySelect1, {QStringLiteral("Select distinct chave_nfe From DANFENFE")}))
+        if (Abre_Select(dtm_.qrySelect1,
+                        {QStringLiteral("Select distinct chave_nfe From DANFENFE where Modelo_nf is null")}))
             for (fb::Consulta& q = dtm_.qrySelect1; !q.eof(); q.proximo())
                 chaves << q.campo(0).valor();
         dtm_.qrySelect1.fecha();
@@ -369,8 +403,11 @@ void AtualizacaoNFE::passo10()
             const QString texto = chave.toString();
             const int modelo = Apenas_Digitos(QStringLiteral("0") + texto.mid(20, 2)).toInt();
             dtm_.UPDATEFILE(QStringLiteral("DanfeNfe"), QStringLiteral("Modelo_nf=") + Inteiro_Sql(modelo),
-                            chave.isNull() ? QStringLiteral("chave_nfe is null")
-                                           : QStringLiteral("chave_nfe=") + Aspas(texto));
+                            (chave.isNull() ? QStringLiteral("chave_nfe is null")
+                                            : QStringLiteral("chave_nfe=") + Aspas(texto)) +
+                                QStringLiteral(" and Modelo_nf is null"));
+            if (n == 0)
+                pontoDeFalha("passo 10");
             if (++n % 500 == 0) {
                 dtm_.ibtNFE.commitRetaining();
                 if (progresso_)
@@ -391,16 +428,24 @@ void AtualizacaoNFE::passo11()
 void AtualizacaoNFE::passo12()
 {
     const bool existia = existeTabela(QStringLiteral("CEP"));
+    const bool interrompida = importacaoInterrompida(QStringLiteral("CEP"));
     const QString arquivo = QStringLiteral("cidades.sql");
-    if (!existia && !existeArquivo(arquivo)) {
+    if ((!existia || interrompida) && !existeArquivo(arquivo)) {
         Dialogos().Mensagem(QStringLiteral(
             "Esta faltando o arquivo de cidades.SQL, o mesmo deve estar junto com o arquivo executavel."));
         return;
     }
+    if (!existia || interrompida)
+        marcaImportacao(QStringLiteral("CEP"), true);
     const bool criou = criaTabela(TAB_CEP);
-    if (!existia)
+    if (!existia || interrompida) {
+        if (interrompida)
+            comando(QStringLiteral("DELETE FROM CEP"));  // what the cut import left
         Importa_Ceps(dtm_, Pasta_Programa() + arquivo, progresso_);
-    if (criou)
+        pontoDeFalha("importacao CEP");
+        marcaImportacao(QStringLiteral("CEP"), false);
+    }
+    if (criou || interrompida)
         marca(QStringLiteral("Cep, "));
 }
 
@@ -414,13 +459,13 @@ void AtualizacaoNFE::passo17()
 
 void AtualizacaoNFE::passo18()
 {
-    if (existeColuna(QStringLiteral("CONFIGNFE"), QStringLiteral("PATH_COMUNICACAO_NFC_E")))
-        return;
     adicionaColuna(QStringLiteral("CONFIGNFE"), QStringLiteral("PATH_COMUNICACAO_NFS_E"), QStringLiteral("VARCHAR(80)"));
     adicionaColuna(QStringLiteral("CONFIGNFE"), QStringLiteral("PATH_COMUNICACAO_NFC_E"), QStringLiteral("VARCHAR(80)"));
-    dtm_.UPDATEFILE(QStringLiteral("CONFIGNFE"),
-                    QStringLiteral("path_comunicacao_NFC_E=path_comunicacao,path_comunicacao_NFS_E=path_comunicacao"),
-                    QStringLiteral("1=1"));
+    dtm_.UPDATEFILE(QStringLiteral("CONFIGNFE"), QStringLiteral("path_comunicacao_NFC_E=path_comunicacao"),
+                    QStringLiteral("path_comunicacao_NFC_E is null"));
+    pontoDeFalha("passo 18");
+    dtm_.UPDATEFILE(QStringLiteral("CONFIGNFE"), QStringLiteral("path_comunicacao_NFS_E=path_comunicacao"),
+                    QStringLiteral("path_comunicacao_NFS_E is null"));
     dtm_.ibtNFE.commitRetaining();
 }
 
@@ -440,19 +485,25 @@ void AtualizacaoNFE::passo21()
 void AtualizacaoNFE::passo22()
 {
     const bool existia = existeTabela(QStringLiteral("NCMIMPOSTO"));
+    const bool interrompida = importacaoInterrompida(QStringLiteral("NCM"));
     const QString arquivo = QStringLiteral("MediaImpostos.txt");
-    if (!existia && !existeArquivo(arquivo)) {
+    if ((!existia || interrompida) && !existeArquivo(arquivo)) {
         Dialogos().Mensagem(
             QStringLiteral("Esta faltando o arquivo MediaImpostos.txt para execução do processo de atualização."));
         return;
     }
+    if (!existia || interrompida)
+        marcaImportacao(QStringLiteral("NCM"), true);
     const bool criou = criaTabela(TAB_NCMIMPOSTO);
-    if (!existia) {
+    if (!existia || interrompida) {
         Dialogos().Mensagem(QStringLiteral("Alteracao NCM Imposto concluida.\r\nserá criada a lista de impostos.\r\n"
                                            "Aguarde até o processo ser concluido."));
+        // Only the NCMs not yet in the table are added: running it again is safe.
         Importa_Media_Impostos(dtm_, Pasta_Programa() + arquivo, progresso_);
+        pontoDeFalha("importacao NCM");
+        marcaImportacao(QStringLiteral("NCM"), false);
     }
-    if (criou)
+    if (criou || interrompida)
         marca(QStringLiteral("NCM Imp., "));
 }
 
@@ -507,7 +558,8 @@ void AtualizacaoNFE::passo25()
 
 void AtualizacaoNFE::passo26()
 {
-    if (existeColuna(QStringLiteral("NCMIMPOSTO"), QStringLiteral("C_UF")))
+    const bool interrompida = importacaoInterrompida(QStringLiteral("NCM_UF"));
+    if (existeColuna(QStringLiteral("NCMIMPOSTO"), QStringLiteral("C_UF")) && !interrompida)
         return;
     if (!existeArquivo(QLatin1String(ARQUIVO_IMPOSTOS_RS))) {
         Dialogos().Mensagem(QStringLiteral("Esta faltando o arquivo ...\\Tabela_impostos\\TabelaIBPTaxRS14.2.a.csv e "
@@ -519,13 +571,17 @@ void AtualizacaoNFE::passo26()
     if (!existeTabela(QStringLiteral("NCMIMPOSTO")))
         return;
     const QString t = QStringLiteral("NCMIMPOSTO");
+    marcaImportacao(QStringLiteral("NCM_UF"), true);
     adicionaColuna(t, QStringLiteral("X_UF"), QStringLiteral("VARCHAR(2)"));
     adicionaColuna(t, QStringLiteral("Aliq_Est"), QStringLiteral("NUMERIC(15,2)"));
     adicionaColuna(t, QStringLiteral("C_UF"), QStringLiteral("INTEGER"));
     criaIndice(QStringLiteral("NcmImposto_B"), t, QStringLiteral("c_uf, nro_ncm"));
     Dialogos().Mensagem(QStringLiteral("Alteracao NCM Imposto para estados concluida.\r\nserá criada a lista de "
                                        "impostos sub dividadas por estados.\r\nAguarde até o processo ser concluido."));
+    // Each state's NCM is added only when missing: running it again is safe.
     Importa_Impostos_Estados(dtm_, Pasta_Programa(), progresso_);
+    pontoDeFalha("importacao NCM por estado");
+    marcaImportacao(QStringLiteral("NCM_UF"), false);
     marca(QStringLiteral("NCM Imp por estado., "));
 }
 
@@ -598,7 +654,14 @@ ResultadoAtualizacao AtualizacaoNFE::executa()
         &AtualizacaoNFE::passo25, &AtualizacaoNFE::passo26, &AtualizacaoNFE::passo27, &AtualizacaoNFE::passo28,
         &AtualizacaoNFE::passo29, &AtualizacaoNFE::passo30, &AtualizacaoNFE::passo31, &AtualizacaoNFE::passo32,
     };
-    dtm_.dtmConectBanco(true);
+    try {
+        dtm_.dtmConectBanco(true);
+    } catch (const std::exception& e) {
+        // Reported like a failing step, so whoever waits on the run is freed.
+        resultado_.passoComFalha = -1;
+        resultado_.mensagemErro = QString::fromUtf8(e.what());
+        return resultado_;
+    }
     for (int i = 0; i < TOTAL_PASSOS; ++i) {
         if (progresso_)
             progresso_->avanco(i + 1, TOTAL_PASSOS);
@@ -628,7 +691,9 @@ ResultadoAtualizacao AlteraoesaseremExecutadas(TdtmNFE& dtm, ProgressoAtualizaca
     const ResultadoAtualizacao r = Executa_Atualizacao_NFE(dtm, progresso);
     QString texto = QStringLiteral("Atualizações NFE = \r\n") + r.executados;
     if (!r.sucesso())
-        texto += QStringLiteral("\r\nFalha no passo %1: %2").arg(r.passoComFalha).arg(r.mensagemErro);
+        texto += r.passoComFalha > 0
+                     ? QStringLiteral("\r\nFalha no passo %1: %2").arg(r.passoComFalha).arg(r.mensagemErro)
+                     : QStringLiteral("\r\nFalha ao conectar o banco de dados: %1").arg(r.mensagemErro);
     Dialogos().Mensagem(texto);
     return r;
 }

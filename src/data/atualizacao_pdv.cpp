@@ -128,5 +128,8 @@ QString Texto_Resultado_Atualizacao(const ResultadoUpgrade& r)
     falha(r.local, QStringLiteral("local"));
     if (r.nfeExecutado)
         falha(r.nfe, QStringLiteral("da nota fiscal eletrônica"));
+    else if (r.local.sucesso())
+        texto += QStringLiteral("\r\n\r\nA atualização do banco da nota fiscal eletrônica não foi executada: "
+                                "o banco não está disponível.");
     return texto;
 }

@@ -1,8 +1,11 @@
 #include "data/banco_nfe_inicial.h"
 
+#include "base/caminhos.h"
+#include "base/rede.h"
 #include "data/firebird.h"
 #include "data/script_sql.h"
 
+#include <QFile>
 #include <algorithm>
 
 QString Caminho_Banco_NFE(const QString& pathBd)
@@ -91,4 +94,17 @@ void Cria_Banco_NFE(const QString& conexao)
         t.commit();
     }
     banco.desconecta();
+}
+
+bool Cria_Banco_NFE_Se_Faltar(const QString& conexao)
+{
+    if (!Servidor_Da_Conexao(conexao).local)
+        return false;  // a server's file is the server's business
+    QString arquivo = conexao;
+    if (arquivo.startsWith(QLatin1String("localhost:"), Qt::CaseInsensitive))
+        arquivo = arquivo.mid(10);
+    if (arquivo.isEmpty() || QFile::exists(Caminho_Local(arquivo)))
+        return false;
+    Cria_Banco_NFE(conexao);
+    return true;
 }

@@ -22,3 +22,7 @@ void Cria_Esquema_NFE_Inicial(fb::Transacao& transacao);
 // Creates a new electronic-invoice database file holding the first form
 // (installation and demo). Throws ErroFirebird when it cannot be created.
 void Cria_Banco_NFE(const QString& conexao);
+
+// An installation whose invoice database file is missing (a local path) gets
+// a new one in the first form. True when it was created.
+bool Cria_Banco_NFE_Se_Faltar(const QString& conexao);

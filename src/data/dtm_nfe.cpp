@@ -4,6 +4,7 @@
 #include "base/caminhos.h"
 #include "base/dialogos.h"
 #include "base/textos.h"
+#include "data/atualizacao_nfe.h"
 #include "data/banco_nfe_inicial.h"
 #include "data/execucao.h"
 #include "data/sql_comandos.h"
@@ -20,8 +21,17 @@ TdtmNFE::TdtmNFE(const QString& conexaoNFE)
     fechaDatasetsNFE();
     dtbNFE.desconecta();
     dtbNFE.setNome(conexaoNFE);
-    // The invoice database must exist and answer at start-up.
+    // A missing invoice database is made and brought up to date; then it must
+    // answer at start-up.
+    const bool criado = Cria_Banco_NFE_Se_Faltar(conexaoNFE);
     dtbNFE.conecta();
+    if (criado) {
+        const ResultadoAtualizacao r = Executa_Atualizacao_NFE(*this);
+        if (!r.sucesso())
+            Dialogos().Mensagem(QStringLiteral("O banco de dados da nota fiscal eletrônica foi criado, mas a sua "
+                                               "atualização não foi concluída:\r\n") + r.mensagemErro);
+        fechaDatasetsNFE();
+    }
     dtbNFE.desconecta();
     dtbNfeEmissor.desconecta();
 }

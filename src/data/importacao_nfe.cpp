@@ -1,5 +1,7 @@
 #include "data/importacao_nfe.h"
 
+#include "base/erros.h"
+
 #include "base/caminhos.h"
 #include "base/cp1252.h"
 #include "base/dialogos.h"
@@ -14,6 +16,13 @@
 ArquivoDeLinhas::ArquivoDeLinhas(const QString& caminho) : arquivo_(Caminho_Local(caminho))
 {
     aberto_ = arquivo_.open(QIODevice::ReadOnly);
+}
+
+void ArquivoDeLinhas::exigeAberto(const QString& caminho) const
+{
+    // A file that is there but cannot be read is a failure, never "concluído".
+    if (!aberto_)
+        throw EInOutError(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(caminho, arquivo_.errorString()));
 }
 
 bool ArquivoDeLinhas::proxima(QString& linha)
@@ -119,6 +128,7 @@ ResultadoImportacao Importa_Ceps(TdtmNFE& dtm, const QString& arquivo, Progresso
 {
     ResultadoImportacao r;
     ArquivoDeLinhas leitor(arquivo);
+    leitor.exigeAberto(arquivo);
     QString linha;
     while (leitor.proxima(linha)) {
         ++r.linhasLidas;
@@ -151,6 +161,7 @@ ResultadoImportacao Importa_Media_Impostos(TdtmNFE& dtm, const QString& arquivo,
 {
     ResultadoImportacao r;
     ArquivoDeLinhas leitor(arquivo);
+    leitor.exigeAberto(arquivo);
     QString linha;
     while (leitor.proxima(linha)) {
         if (leitor.numeroLinha() == 1 || linha.trimmed().isEmpty())
@@ -187,6 +198,7 @@ void Importa_Impostos_Do_Estado(TdtmNFE& dtm, const QString& caminho, const QStr
     const QString codigoUf = BuscaEstado(0, uf);
     Etapa(progresso, QStringLiteral("Importando NCM imposto de: ") + nomeArquivo);
     ArquivoDeLinhas leitor(caminho);
+    leitor.exigeAberto(caminho);
     QString linha;
     int invalidas = 0;
     while (leitor.proxima(linha)) {
@@ -249,6 +261,7 @@ ResultadoImportacao Importa_Ncm_2017(TdtmNFE& dtm, const QString& arquivo, Progr
 {
     ResultadoImportacao r;
     ArquivoDeLinhas leitor(arquivo);
+    leitor.exigeAberto(arquivo);
     QString linha;
     while (leitor.proxima(linha)) {
         if (leitor.numeroLinha() == 1 || linha.trimmed().isEmpty())

@@ -24,6 +24,8 @@ class ArquivoDeLinhas {
 public:
     explicit ArquivoDeLinhas(const QString& caminho);
     bool aberto() const { return aberto_; }
+    // Throws EInOutError naming the file when it could not be opened.
+    void exigeAberto(const QString& caminho) const;
     // The next line; false at the end of the file.
     bool proxima(QString& linha);
     int numeroLinha() const { return numero_; }

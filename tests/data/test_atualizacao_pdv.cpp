@@ -254,3 +254,13 @@ TEST_F(AtualizacaoPdvTest, VersionThatCannotBeReadStopsInsteadOfStartingOver)
     EXPECT_FALSE(r.mensagemErro.isEmpty());
     EXPECT_TRUE(coluna("select 1 from rdb$relations where rdb$relation_name = 'CONFIG_GERAL'").isEmpty());
 }
+
+TEST(TextoResultadoAtualizacao, AnInvoiceUpgradeNotRunIsSaid)
+{
+    ResultadoUpgrade u;
+    u.local.executados = " 59,";
+    EXPECT_TRUE(Texto_Resultado_Atualizacao(u).contains(
+        "A atualização do banco da nota fiscal eletrônica não foi executada: o banco não está disponível."));
+    u.nfeExecutado = true;
+    EXPECT_FALSE(Texto_Resultado_Atualizacao(u).contains("não foi executada"));
+}

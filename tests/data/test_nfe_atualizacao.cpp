@@ -1,11 +1,20 @@
 // The invoice database upgrade: from the first form to the full catalogue,
 // idempotent, stopping at a failing step and completing it on the next run.
+#include "base/ponto_controle.h"
 #include "data/atualizacao_nfe.h"
 #include "data/catalogo.h"
 #include "data/script_sql.h"
 #include "test_nfe_apoio.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -238,4 +247,81 @@ TEST_F(AtualizacaoNfeTest, SeriesColumnIsWidenedButNeverShrunk)
         EXPECT_TRUE(Existe_Coluna_NFE(antigo, "DANFENFE", "VAR_TESTE"));
         EXPECT_TRUE(Existe_Coluna_NFE(antigo, "CONFIGNFE", "PATH_BD_PDF_NFE"));  // the steps after it ran
     }
+}
+
+TEST_F(AtualizacaoNfeTest, DataWorkCutShortIsCompletedByTheNextRun)
+{
+    // What every step's data work fills, from an old installation's rows.
+    auto prepara = [this] {
+        nfe.reset();
+        programa.reset();
+        abre(true);
+        executa("insert into CONFIGNFE (NOM_EMI, CNPJ_EMI, COD_UF_EMI, PATH_COMUNICACAO) "
+                "values ('Loja', '12345678000190', 35, 'c:\\nfe');"
+                "insert into DANFENFE (NRO_NOTA, SERIE_NOTA, CHAVE_NFE) "
+                "values (123, '1', '35240112345678000190650010000001231000001234');");
+    };
+    prepara();
+    ASSERT_TRUE(Executa_Atualizacao_NFE(*nfe).sucesso());
+    const QStringList esperado = Retrato(nfe->ibtNFE);
+
+    for (const char* ponto : {"passo 01", "passo 04", "passo 10", "passo 18", "importacao CEP", "importacao NCM",
+                              "importacao NCM por estado"}) {
+        SCOPED_TRACE(ponto);
+        prepara();
+        const QString nome = QString("atualizacao nfe: ") + ponto;
+        Define_Observador_Pontos([nome](const QString& p) {
+            if (p == nome)
+                throw std::runtime_error("falha injetada");
+        });
+        const ResultadoAtualizacao falhou = Executa_Atualizacao_NFE(*nfe);
+        Define_Observador_Pontos(nullptr);
+        EXPECT_FALSE(falhou.sucesso());
+        EXPECT_EQ(falhou.mensagemErro, "falha injetada");
+
+        const ResultadoAtualizacao r = Executa_Atualizacao_NFE(*nfe);
+        ASSERT_TRUE(r.sucesso()) << r.mensagemErro.toStdString();
+        // The same database a run without the failure leaves (no import twice).
+        EXPECT_EQ(Texto(Retrato(nfe->ibtNFE)), Texto(esperado));
+    }
+}
+
+TEST_F(AtualizacaoNfeTest, ADataFileThatCannotBeReadIsAFailure)
+{
+    abre(false);
+    // There, but not readable as a file (a socket: open() refuses it, even for root).
+    const QByteArray caminho = QFile::encodeName(programa->arquivo("cidades.sql"));
+    const int soquete = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un endereco{};
+    endereco.sun_family = AF_UNIX;
+    ASSERT_LT(std::size_t(caminho.size()), sizeof endereco.sun_path);
+    std::memcpy(endereco.sun_path, caminho.constData(), std::size_t(caminho.size()));
+    ASSERT_EQ(::bind(soquete, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
+    ::close(soquete);
+    const ResultadoAtualizacao r = Executa_Atualizacao_NFE(*nfe);
+    EXPECT_EQ(r.passoComFalha, 12);
+    EXPECT_TRUE(r.mensagemErro.startsWith("Não foi possível ler o arquivo")) << r.mensagemErro.toStdString();
+    EXPECT_FALSE(dialogos.textos().contains("Importacao de Ceps concluído."));
+}
+
+TEST_F(AtualizacaoNfeTest, ADatabaseThatDoesNotConnectIsReported)
+{
+    abre(false);
+    nfe->dtmConectBanco(false);
+    ASSERT_TRUE(QFile::remove(programa->pasta().caminho("Danfe_PDV.kzt")));
+    const ResultadoAtualizacao r = AlteraoesaseremExecutadas(*nfe);
+    EXPECT_FALSE(r.sucesso());
+    EXPECT_TRUE(dialogos.textos().last().contains("Falha ao conectar o banco de dados: ")) << Texto(dialogos.textos());
+}
+
+TEST_F(AtualizacaoNfeTest, AMissingInvoiceDatabaseIsCreatedAndUpgraded)
+{
+    PastaProgramaNfe programaComDados(true);
+    const QString caminho = programaComDados.pasta().caminho("Danfe_PDV.kzt");
+    ASSERT_FALSE(QFile::exists(caminho));
+    TdtmNFE criado(caminho);
+    EXPECT_TRUE(QFile::exists(caminho));
+    criado.dtmConectBanco(true);
+    EXPECT_TRUE(Existe_Coluna_NFE(criado, "DANFENFE", "MODELO_NF"));
+    EXPECT_TRUE(Existe_Tabela_NFE(criado, "CTE_ITENS"));
 }
