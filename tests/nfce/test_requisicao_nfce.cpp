@@ -382,3 +382,66 @@ TEST_F(ComRelogio, LinhasParaAsTabelasDoEmissor)
     ASSERT_NE(prod, linhas.end());
     EXPECT_EQ(prod->valor, QStringLiteral("10,00"));
 }
+
+TEST_F(ComRelogio, GruposDoRegimeNormalFcpEServico)
+{
+    NotaNfce nota = Nota_Simples();
+    RegistroItens& tributado = nota.tblItens[0];
+    tributado.st_pro = QStringLiteral("000");
+    tributado.bc_icms = 10;
+    tributado.icm_pro = 18;
+    tributado.bc_fcp = 10;
+    tributado.pFcp = 2;
+    tributado.vlr_fcp = 0.2;
+    tributado.tipo_pis = QStringLiteral("PISQTDE");
+    tributado.pis_qtdvnd = 2;
+    tributado.pis_aliq_real = 0.1234;
+    RegistroItens reduzido = Item(2, QStringLiteral("Carne"), 1, 20, 20);
+    reduzido.st_pro = QStringLiteral("020");
+    reduzido.bc_icms = 12;
+    reduzido.icm_pro = 12;
+    reduzido.perc_red_icms = 40;
+    reduzido.cBenef = QStringLiteral("SP123456");
+    RegistroItens servico = Item(3, QStringLiteral("Entrega"), 1, 5, 5);
+    servico.iss_vbc = 5;
+    servico.iss_aliq = 2;
+    servico.iss_clisTserv = QStringLiteral("01.01");
+    nota.tblItens.push_back(reduzido);
+    nota.tblItens.push_back(servico);
+    nota.tblNotas.vlr_tot_pro_not = 35;
+    nota.tblNotas.vlr_total_not = 35;
+    ConfigNfe empresa = Empresa();
+    empresa.COD_REG_TRIB = QStringLiteral("3");
+    RequisicaoNfce r(nota, empresa);
+    r.Gera();
+    const QString t = r.texto();
+
+    const QString esperados[] = {
+        QStringLiteral("      [ICMS00]\r\n        orig            = 0\r\n        cst             = 00\r\n"
+                       "        modbc           = 3\r\n        vbc             = 10,00\r\n"
+                       "        picms           = 18,00\r\n        vicms           = 1,80\r\n"
+                       "        vbcFcp          = 10,00\r\n        pFcp            = 2,00\r\n"
+                       "        vFcp            = 0,20\r\n"),
+        QStringLiteral("      [pisqtde]\r\n        cst             = 03\r\n        qbcprod         = 2,0000\r\n"
+                       "        valiqprod       = 0,1234\r\n        vpis            = 0,25\r\n"),
+        QStringLiteral("    cBenef          = SP123456\r\n"),
+        QStringLiteral("      [ICMS20]\r\n        orig            = 0\r\n        cst             = 20\r\n"
+                       "        modbc           = 3\r\n        predbc          = 40,00\r\n"
+                       "        vbc             = 12,00\r\n        picms           = 12,00\r\n"
+                       "        vicms           = 1,44\r\n"),
+        QStringLiteral("      [ISSQN]\r\n        vbc             = 5,00\r\n        valiq           = 2,00\r\n"
+                       "        vissqn          = 0,10\r\n        cmunfg          = 3550308\r\n"
+                       "        cListServ       = 01.01\r\n        indIss          = 1\r\n"),
+        // Services leave the products total and go to their own totals.
+        QStringLiteral("    vprod           = 30,00\r\n"),
+        QStringLiteral("    vpis            = 0,25\r\n"),
+        QStringLiteral("    vFcp            = 0,20\r\n"),
+        QStringLiteral("[ISSQNTOT]\r\n    vServ           = 5,00\r\n    vbc             = 5,00\r\n"
+                       "    viss            = 0,10\r\n    vpis            = 0,00\r\n    vcofins         = 0,00\r\n"
+                       "    dCompet         = 2024-01-15\r\n"),
+    };
+    for (const QString& e : esperados)
+        EXPECT_TRUE(t.contains(e)) << e.toStdString() << "\n" << t.toStdString();
+    // A service item carries no ICMS group: three items, two ICMS groups.
+    EXPECT_EQ(t.count(QStringLiteral("      [ICMS")), 2);
+}
