@@ -308,6 +308,23 @@ TEST_F(ComRelogio, CasosDoTextoDaNota)
          QStringLiteral("    cprod           = 123\r\n"), QString()},
         {"desconto proprio do item", [&](NotaNfce& n) { n.tblNotas.vlr_desc_not = 5; item(n).vlr_desconto = 0.7; },
          QStringLiteral("    vdesc           = 0,70\r\n"), QString()},
+        {"frete da nota no item", [](NotaNfce& n) { n.tblNotas.vlr_fre_not = 2; },
+         QStringLiteral("    vFrete          = 2,00\r\n"), QString()},
+        {"combustivel", [&](NotaNfce& n) {
+             item(n).printAdc = true;
+             item(n).adc10 = QStringLiteral("123 KZT E COMBUSTIVEL 123");
+             item(n).adc2 = QStringLiteral("210203001");
+             item(n).adc1 = QStringLiteral("GLP^LP=60.5^Nn=20^Ni=19.5^vPt=100");
+         },
+         QStringLiteral("      [COMB]\r\n        CPRODANP        = 210203001\r\n"), QString()},
+        {"combustivel: gas liquefeito", [&](NotaNfce& n) {
+             item(n).printAdc = true;
+             item(n).adc10 = QStringLiteral("123 KZT E COMBUSTIVEL 123");
+             item(n).adc1 = QStringLiteral("GLP^LP=60.5^Nn=20^Ni=19.5^vPt=100");
+         },
+         QStringLiteral("        pGlp            = 60.5\r\n        pGNn            = 20\r\n"
+                        "        pGNi            = 19.5\r\n        vPart           = 100\r\n[IMPOSTO]"),
+         QString()},
         {"sem pagamentos: dinheiro", [](NotaNfce&) {},
          QStringLiteral("[pag]\r\n    vTroco          = 0.00\r\n[detPag]\r\n    indPag          = 0\r\n"
                         "    tPag            = 01\r\n    vPag            = 10,00\r\n"),
