@@ -285,6 +285,17 @@ TEST_F(ComRelogio, CasosDoTextoDaNota)
          QStringLiteral("    vTotTrib        = 3,03\r\n"), QString()},
         {"CPF sem IE", [](NotaNfce& n) { n.tblNotas.cnpj_not = QStringLiteral("123.456.789-09"); },
          QStringLiteral("    cpf             = 12345678909\r\n    indIeDest       = 9\r\n[enderDest]\r\n"), QString()},
+        {"endereco de cliente estrangeiro", [](NotaNfce& n) {
+             n.tblNotas.cnpj_not = QStringLiteral("12345678909");
+             n.tblNotas.end_not = QStringLiteral("Av. Corrientes 1000");
+             n.tblNotas.mun_not = QStringLiteral("Buenos Aires");
+             n.tblNotas.uf_not = QStringLiteral("EX");
+             n.tblNotas.cep_not = QStringLiteral("1043");
+         },
+         QStringLiteral("[enderDest]\r\n    xlgr            = Av. Corrientes 1000\r\n    nro             = .\r\n"
+                        "    xbairro         = \r\n    xmun            = Buenos Aires\r\n"
+                        "    cmun            = 9999999\r\n    uf              = EX\r\n    cep             = 1043\r\n"),
+         QString()},
         {"CPF com IE", [](NotaNfce& n) { n.tblNotas.cnpj_not = QStringLiteral("12345678909"); n.tblNotas.IE_not = QStringLiteral("1.2"); },
          QStringLiteral("    indIeDest       = 1\r\n    ie              = 12\r\n"), QString()},
         {"CNPJ sem IE de estado da lista", [](NotaNfce& n) { n.tblNotas.cnpj_not = QStringLiteral("11.222.333/0001-81"); n.tblNotas.uf_not = QStringLiteral("SP"); },
