@@ -3,6 +3,7 @@
 #include "cenario_emissor.h"
 
 #include "base/cp1252.h"
+#include "data/script_sql.h"
 #include "support/banco_teste.h"
 
 #include <QDir>
@@ -138,4 +139,31 @@ TEST(EmissorSimulado, OProgramaRespondeOPedidoEntregueERegistraOQueRecebeu)
     const QByteArray registrado = log.readAll();
     EXPECT_TRUE(registrado.contains("nfce001000000123#" + CNPJ.toUtf8() + ".txt\n[ide]\r\n    nnf            = 123"));
     EXPECT_TRUE(registrado.contains("nfce001000000124#"));
+}
+
+TEST(EmissorSimulado, OProgramaRespondeOsPedidosDoBancoDoEmissor)
+{
+    if (Servidor_Teste().isEmpty())
+        GTEST_SKIP() << "needs the test server (the simulator is another process)";
+    PastaTeste pasta;
+    const QString conexao = Cria_Banco_Fixture(Servidor_Teste() + ":" + pasta.caminho("emissor.kzt"), {"nfe_emissor.sql"});
+    {
+        fb::Banco b;
+        b.setNome(conexao);
+        fb::Transacao t(b);
+        Executa_Script(t, "INSERT INTO NOTAS_TXT (CNPJ, IDTIMER, STATUS, NRO_FLAG, NNOTA, NSERIE, NMODELO, TXT_NOTA) "
+                          "VALUES ('" + CNPJ + "', 1, 0, 0, 123, 1, 65, '[ide]');");
+    }
+    QProcess emissor;
+    emissor.start(MERKAL_EMISSOR, {"--pasta", pasta.caminho("nfce"), "--banco", conexao, "--intervalo", "20",
+                                   "--pedidos", "1"});
+    ASSERT_TRUE(emissor.waitForFinished(10000)) << emissor.readAllStandardError().toStdString();
+    fb::Banco b;
+    b.setNome(conexao);
+    fb::Transacao t(b);
+    EXPECT_EQ(Primeira_Coluna(t, "select status from NOTAS_TXT"), QStringList({"1"}));
+    const QStringList resposta = Primeira_Coluna(t, "select cnpj || ':' || nNota || ':' || nModelo || ':' || status || ':' || "
+                                                    "txt_nota from NOTAS_TXT_RET");
+    ASSERT_EQ(resposta.size(), 1);
+    EXPECT_TRUE(resposta[0].startsWith(CNPJ + ":123:65:0:RESULTADO=100\r\n")) << resposta[0].toStdString();
 }

@@ -6,14 +6,20 @@
 // under a temporary name first and renaming it.
 //
 //   merkal-emissor --pasta <communication folder> [--cenario <file>] [--log <file>]
-//                  [--intervalo <ms>] [--estavel <ms>] [--pedidos <n>]
+//                  [--intervalo <ms>] [--estavel <ms>] [--pedidos <n>] [--banco <connection>]
 //
 // --pedidos ends the program after n requests (tests); otherwise it runs until
-// it is stopped. The folder is the Linux one (a Windows path in the settings
+// it is stopped. With --banco <connection> it also answers the requests the
+// program leaves in the emitter's database (NOTAS_TXT rows with status 0,
+// answered as NOTAS_TXT_RET rows; model 965 is the status request). The folder is the Linux one (a Windows path in the settings
 // maps to it as the program maps drives).
 #include "cenario_emissor.h"
 
 #include "base/cp1252.h"
+#include "data/consulta.h"
+#include "data/execucao.h"
+#include "data/firebird.h"
+#include "data/sql_texto.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -25,6 +31,8 @@
 #include <QThread>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -50,6 +58,49 @@ void Registra(const QString& log, const QString& nome, const QByteArray& conteud
         return;
     f.write(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz ")).toUtf8() +
             nome.toUtf8() + "\n" + De_Cp1252(conteudo).toUtf8() + "\n");
+}
+
+// The requests waiting in the emitter's database: each is claimed (status 1),
+// logged and answered by a NOTAS_TXT_RET row. Returns how many.
+int Atende_Banco(fb::Transacao& t, CenarioEmissor& cenario, const QString& log)
+{
+    struct Linha {
+        QString cnpj;
+        qint64 nota = 0, serie = 0, modelo = 0;
+        QString texto;
+    };
+    std::vector<Linha> linhas;
+    {
+        fb::Consulta q(t);
+        if (Abre_Select(q, {QStringLiteral("select cnpj, nNota, nSerie, nModelo, txt_nota from NOTAS_TXT where status=0")}))
+            for (; !q.eof(); q.proximo())
+                linhas.push_back({q.campo(0).asString().trimmed(), q.campo(1).asInteger(), q.campo(2).asInteger(),
+                                  q.campo(3).asInteger(), q.campo(4).asString()});
+        q.fecha();
+    }
+    for (const Linha& l : linhas) {
+        const QString daLinha = QStringLiteral("cnpj=%1 and nNota=%2 and nSerie=%3 and nModelo=%4")
+                                    .arg(Aspas(l.cnpj), Inteiro_Sql(l.nota), Inteiro_Sql(l.serie), Inteiro_Sql(l.modelo));
+        fb::Consulta q(t);
+        Executa_Comando(q, {QStringLiteral("update NOTAS_TXT set status=1 where status=0 and ") + daLinha});
+        PedidoEmissor pedido;
+        pedido.tipo = l.modelo == 965 ? QStringLiteral("status") : QStringLiteral("nfce");
+        pedido.cnpj = l.cnpj;
+        pedido.numero = l.nota;
+        pedido.serie = int(l.serie);
+        Registra(log, QStringLiteral("NOTAS_TXT %1 %2 %3 %4").arg(l.cnpj).arg(l.nota).arg(l.serie).arg(l.modelo),
+                 Para_Cp1252(l.texto));
+        const RespostaEmissor r = cenario.proxima(pedido);
+        if (r.atrasoMs > 0)
+            QThread::msleep(static_cast<unsigned long>(r.atrasoMs));
+        if (r.modo != QLatin1String("nenhuma"))
+            Executa_Comando(q, {QStringLiteral("insert into NOTAS_TXT_RET (cnpj, nNota, nSerie, nModelo, status, txt_nota) "
+                                               "values (%1, %2, %3, %4, 0, %5)")
+                                    .arg(Aspas(l.cnpj), Inteiro_Sql(l.nota), Inteiro_Sql(l.serie), Inteiro_Sql(l.modelo),
+                                         Aspas(De_Cp1252(Texto_Resposta(r, pedido))))});
+        t.commitRetaining();
+    }
+    return int(linhas.size());
 }
 
 void Responde(const QString& pastaResp, const PedidoEmissor& pedido, const RespostaEmissor& r)
@@ -82,7 +133,7 @@ void Responde(const QString& pastaResp, const PedidoEmissor& pedido, const Respo
 int Executa(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QString pasta, cenarioArquivo, log;
+    QString pasta, cenarioArquivo, log, banco;
     int intervalo = 100;
     int estavel = 300;
     int limite = 0;
@@ -100,6 +151,8 @@ int Executa(int argc, char** argv)
             log = valor();
         else if (std::strcmp(argv[i], "--intervalo") == 0)
             intervalo = std::max(10, valor().toInt());
+        else if (std::strcmp(argv[i], "--banco") == 0)
+            banco = valor();
         else if (std::strcmp(argv[i], "--estavel") == 0)
             estavel = std::max(0, valor().toInt());
         else if (std::strcmp(argv[i], "--pedidos") == 0)
@@ -128,6 +181,12 @@ int Executa(int argc, char** argv)
     std::printf("merkal-emissor: watching %s\n", qPrintable(pastaFil));
     std::fflush(stdout);
 
+    fb::Banco bancoEmissor;
+    std::unique_ptr<fb::Transacao> transacao;
+    if (!banco.isEmpty()) {
+        bancoEmissor.setNome(banco);
+        transacao = std::make_unique<fb::Transacao>(bancoEmissor);
+    }
     // Per request file: its size at the last look and since when it has it.
     struct Visto {
         qint64 tamanho = -1;
@@ -161,6 +220,14 @@ int Executa(int argc, char** argv)
             ++atendidos;
         }
         tamanhos = vistos;
+        if (transacao) {
+            try {
+                atendidos += Atende_Banco(*transacao, cenario, log);
+            } catch (const std::exception& e) {
+                transacao->rollback();
+                std::fprintf(stderr, "merkal-emissor: %s\n", e.what());
+            }
+        }
         QThread::msleep(static_cast<unsigned long>(intervalo));
     }
     return 0;
