@@ -12,6 +12,7 @@
 #include "nfce/linhas_requisicao.h"
 #include "nfce/registro_danfe.h"
 #include "nfce/tipo_documento.h"
+#include "nfce/transporte_banco.h"
 
 #include <QDir>
 #include <algorithm>
@@ -71,6 +72,8 @@ bool TfrmNFE_2G::Nome_dos_arquivos(const QString& nome, const QString& subpasta,
         Apaga_Arquivo_Troca(caminhos.remoto);
         return true;
     }
+    numeroAtual_ = numero;
+    serieAtual_ = serie;
     caminhos = Caminhos_Troca(pastaComunicacao, pastaLocal, subpasta, nome, numero, serie, digitosEmpresa);
     if (subpasta.toLower() == QLatin1String("-fil"))
         Apaga_Arquivo_Troca(caminhos.local);
@@ -86,6 +89,27 @@ void TfrmNFE_2G::iniciaOperacao()
 QString TfrmNFE_2G::condicaoNota(qint64 numero, const QString& modelo, const QString& serie) const
 {
     return Condicao_de_Teste(numero, modelo.toInt(), serie, filial);
+}
+
+bool TfrmNFE_2G::Enviar_por_BD(const QString& caminhoLocal, const QString& modelo)
+{
+    const EmitenteNFE* e = emitente();
+    if (!e || e->pathBdEmissor.isEmpty() || falhasConexao_ >= 3)
+        return false;
+    if (!dtm_.dtbNfeEmissor.conectado()) {
+        dtm_.dtbNfeEmissor.setNome(e->pathBdEmissor);
+        if (!dtm_.dtmConectBancoEmissor(true)) {
+            ++falhasConexao_;
+            return false;
+        }
+        falhasConexao_ = 0;
+    }
+    QFile arquivo(caminhoLocal);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return false;
+    const QString texto = De_Cp1252(arquivo.readAll());
+    return Grava_Pedido_Banco(dtm_, {digitosEmpresa, numeroAtual_, serieAtual_, modelo.toLongLong()}, timerEnvio,
+                              texto);
 }
 
 int TfrmNFE_2G::ColetaRetorno(const QString& tipo, const QString& emailCliente, const QString& modelo,
@@ -105,6 +129,19 @@ int TfrmNFE_2G::ColetaRetorno(const QString& tipo, const QString& emailCliente, 
 
     Nome_dos_arquivos(nome, QStringLiteral("-resp"), numero, serie.toLongLong());
     retorno = RetornoEmissor();
+    const QString condicao = condicaoNota(numero, mod, serie);
+    const ContextoNota contexto{emailCliente, emailTransp, textoTributos};
+
+    if (t == QLatin1String("NOTA") && dtm_.dtbNfeEmissor.conectado()) {
+        const std::optional<QString> texto =
+            Le_Retorno_Banco(dtm_, {digitosEmpresa, numero, serie.toLongLong(), mod.toLongLong()});
+        if (texto) {
+            Grava_Arquivo_Troca(caminhos.local, Para_Cp1252(*texto));
+            retorno = Le_Retorno_Emissor(*texto, t);
+            Grava_Retorno_Nota(dtm_, condicao, retorno, contexto);
+            return 2;
+        }
+    }
 
     QString remoto = Arquivo_Existente(caminhos.remoto);
     const QString alternativo = Arquivo_Existente(caminhos.alternativo);
@@ -122,9 +159,8 @@ int TfrmNFE_2G::ColetaRetorno(const QString& tipo, const QString& emailCliente, 
     arquivo.close();
 
     int resultado = AnalizaResultado() ? 2 : 1;
-    const QString condicao = condicaoNota(numero, mod, serie);
     if (t == QLatin1String("NOTA")) {
-        Grava_Retorno_Nota(dtm_, condicao, retorno, {emailCliente, emailTransp, textoTributos});
+        Grava_Retorno_Nota(dtm_, condicao, retorno, contexto);
         resultado = 2;
     } else if (t == QLatin1String("CONSULTA")) {
         Grava_Consulta(dtm_, condicao, retorno);
@@ -233,15 +269,34 @@ bool TfrmNFE_2G::EnviarEmail(const QString& chave, qint64 numero, qint64 serie, 
     return gravaEEntrega(QStringLiteral("email"), numero, serie, linhas);
 }
 
+bool TfrmNFE_2G::aguardaStatusBanco(qint64 numero, qint64 serie)
+{
+    for (int vez = 0; vez < 150; ++vez) {
+        if (Le_Retorno_Banco(dtm_, {digitosEmpresa, numero, serie, 965}))
+            return true;
+        esperador().espera(100);
+    }
+    return false;
+}
+
 bool TfrmNFE_2G::StatusNfce(qint64 numero, qint64 serie)
 {
     iniciaOperacao();
     LinhasRequisicao linhas;
     linhas.valor(0, {}, QStringLiteral("Solicitar status do emissor"));
-    if (!gravaEEntrega(QStringLiteral("Status"), numero, serie, linhas))
+    Nome_dos_arquivos(QStringLiteral("Status"), QStringLiteral("-fil"), numero, serie);
+    if (!Grava_Arquivo_Troca(caminhos.local, linhas.bytes()))
+        return false;
+    int esperasArquivo = 200;
+    if (Enviar_por_BD(caminhos.local, QStringLiteral("965"))) {
+        if (aguardaStatusBanco(numero, serie))
+            return true;
+        esperasArquivo = 50;
+    } else if (!Nome_dos_arquivos(QStringLiteral("COPIAR"), {}, 0, 0)) {
         return false;  // not handed over: no answer can come
+    }
     Nome_dos_arquivos(QStringLiteral("resp-status"), QStringLiteral("-resp"), numero, serie);
-    for (int vez = 0; vez < 200; ++vez) {
+    for (int vez = 0; vez < esperasArquivo; ++vez) {
         for (const QString& c : {caminhos.remoto, caminhos.alternativo}) {
             const QString achado = Arquivo_Existente(c);
             if (!achado.isEmpty()) {

@@ -29,6 +29,12 @@ public:
     // was not handed over and no response will come.
     bool Nome_dos_arquivos(const QString& nome, const QString& subpasta, qint64 numero, qint64 serie);
 
+    // The request at `caminhoLocal` as a NOTAS_TXT row of the note last named,
+    // when the company has an emitter database that answers. False: the caller
+    // hands the file over ("COPIAR"). After 3 failed connections the database
+    // is not tried again in this run.
+    bool Enviar_por_BD(const QString& caminhoLocal, const QString& modelo);
+
     // Reads at most one response: 0 none yet (or still being written), 1 read
     // and not successful, 2 read and successful (a note response: read and recorded).
     int ColetaRetorno(const QString& tipo, const QString& emailCliente, const QString& modelo,
@@ -45,7 +51,8 @@ public:
     bool EnviarEmail(const QString& chave, qint64 numero, qint64 serie, const QString& modelo,
                      const QString& emailCliente, const QString& emailTransp, const QString& outros,
                      bool comDestinatarios);
-    // The liveness probe (file transport): true when the emitter answered.
+    // The liveness probe: true when the emitter answered (a notas_txt_ret row
+    // of model 965, or the file "resp-status").
     bool StatusNfce(qint64 numero, qint64 serie);
     bool Enviar_restart_txt();
 
@@ -68,7 +75,12 @@ private:
     bool gravaEEntrega(const QString& nome, qint64 numero, qint64 serie, const LinhasRequisicao& linhas);
     QString condicaoNota(qint64 numero, const QString& modelo, const QString& serie) const;
 
+    bool aguardaStatusBanco(qint64 numero, qint64 serie);
+
     TdtmNFE& dtm_;
+    qint64 numeroAtual_ = 0;
+    qint64 serieAtual_ = 0;
+    int falhasConexao_ = 0;
     QList<EmitenteNFE> emitentes_;
     bool emitentesDados_ = false;
     int atual_ = 0;
