@@ -316,3 +316,30 @@ bool TfrmNFE_2G::Enviar_restart_txt()
     linhas.valor(0, {}, QStringLiteral("Solicitar restart do emissor"));
     return gravaEEntrega(QStringLiteral("Restart"), 0, 0, linhas);
 }
+
+QString TfrmNFE_2G::Numero_do_Status(const QString& cnpj, const QString& coluna, const QString& modelo,
+                                     qint64 numero, const QString& serie)
+{
+    AjustaCnpj_do_Emitente(cnpj, modelo);
+    const QString campo = Exige_Identificador(Antes_De(coluna, QLatin1Char('^')).trimmed());
+    const QString rotulo = Depois_De(coluna, QLatin1Char('^')).trimmed();
+    QString valor = QStringLiteral("0");
+    if (dtm_.SelectFileOrdemCampo(QStringLiteral("1"), QStringLiteral("DANFENFE"), campo, {},
+                                  condicaoNota(numero, modelo, serie)) &&
+        !dtm_.qrySelect1.eof()) {
+        valor = dtm_.qrySelect1.campo(0).asString();
+        if (coluna.contains(QLatin1Char('^'))) {
+            QString achado;
+            for (QString linha : valor.split(QLatin1Char('\n'))) {
+                linha.remove(QLatin1Char('\r'));
+                if (Antes_De(linha, QLatin1Char(':')).trimmed().compare(rotulo, Qt::CaseInsensitive) == 0) {
+                    achado = Depois_De(linha, QLatin1Char(':'));
+                    break;
+                }
+            }
+            valor = achado;
+        }
+    }
+    dtm_.qrySelect1.fecha();
+    return valor;
+}

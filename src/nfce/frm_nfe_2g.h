@@ -56,6 +56,12 @@ public:
     bool StatusNfce(qint64 numero, qint64 serie);
     bool Enviar_restart_txt();
 
+    // A column of the note's DANFENFE row as text ("0" without a row).
+    // "coluna^rotulo" gives, of the column's lines, the part after ":" of the
+    // one whose part before ":" is the label (any case): "memo_resp^certificado".
+    QString Numero_do_Status(const QString& cnpj, const QString& coluna, const QString& modelo, qint64 numero,
+                             const QString& serie);
+
     // The current state.
     const EmitenteNFE* emitente() const;
     QString tipoDocumento;

@@ -235,3 +235,19 @@ TEST_F(TrocaEmissorTest, LivenessProbeWaitsForTheAnswer)
     EXPECT_FALSE(troca->StatusNfce(9, 1));
     EXPECT_EQ(amb.relogio().monotonicoMs() - antes, 250 + 200 * 100);
 }
+
+TEST_F(TrocaEmissorTest, ConditionAndValuesOfANote)
+{
+    EXPECT_EQ(Condicao_de_Teste(123, 65, "1", "0000295"),
+              " nro_nota=0123 and serie_nota='1' and cod_filial=0295 and modelo_nf=065");
+    EXPECT_EQ(Condicao_de_Teste(5, 0, "1'x", ""), " nro_nota=05 and serie_nota='1''x' and cod_filial=0");
+
+    envia(60);
+    AmbienteTroca::escreve(resposta("resp-nota", 60),
+                           "RESULTADO=100\r\nMEMO=Emitente:Loja^Certificado: 12/2025^fim\r\n");
+    ASSERT_EQ(troca->ColetaRetorno("NOTA", "", "65", "1", 60, ""), 2);
+    EXPECT_EQ(troca->Numero_do_Status(k_cnpj, "memo_resp^certificado", "65", 60, "1"), " 12/2025");
+    EXPECT_EQ(troca->Numero_do_Status(k_cnpj, "memo_resp^validade", "65", 60, "1"), "");
+    EXPECT_EQ(troca->Numero_do_Status(k_cnpj, "status_nfe", "65", 60, "1"), "2");
+    EXPECT_EQ(troca->Numero_do_Status(k_cnpj, "status_nfe", "65", 61, "1"), "0");
+}
