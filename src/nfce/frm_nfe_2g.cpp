@@ -107,9 +107,14 @@ bool TfrmNFE_2G::Enviar_por_BD(const QString& caminhoLocal, const QString& model
     QFile arquivo(caminhoLocal);
     if (!arquivo.open(QIODevice::ReadOnly))
         return false;
-    const QString texto = De_Cp1252(arquivo.readAll());
-    return Grava_Pedido_Banco(dtm_, {digitosEmpresa, numeroAtual_, serieAtual_, modelo.toLongLong()}, timerEnvio,
-                              texto);
+    QString texto = De_Cp1252(arquivo.readAll());
+    const ChaveNotaEmissor chave{digitosEmpresa, numeroAtual_, serieAtual_, modelo.toLongLong()};
+    std::function<void()> tabelas;
+    if (notaDireta && chave.modelo == 65) {
+        texto = QString::fromLatin1(PROCESSAR_BANCO_DIRETAMENTE);
+        tabelas = [&] { Gravar_todos_Matriz_no_BD_do_Emissor(dtm_, chave, *notaDireta); };
+    }
+    return Grava_Pedido_Banco(dtm_, chave, timerEnvio, texto, tabelas);
 }
 
 int TfrmNFE_2G::ColetaRetorno(const QString& tipo, const QString& emailCliente, const QString& modelo,

@@ -5,8 +5,10 @@
 #include "nfce/emitente_nfe.h"
 #include "nfce/nomes_troca.h"
 #include "nfce/retorno_emissor.h"
+#include "nfce/tabelas_emissor.h"
 
 #include <QList>
+#include <optional>
 #include <QString>
 #include <QStringList>
 
@@ -75,6 +77,10 @@ public:
     int timerEnvio = 0;  // seconds since midnight
     // The approximate-tax text of the note being sent, kept with its response.
     QString textoTributos;
+    // Set by the caller for an NFC-e sent in the direct-table mode (an id drawn
+    // with Novo_Id_Nota_Emissor and the rows the note writers collected):
+    // Enviar_por_BD then writes the note into the emitter's tables.
+    std::optional<NotaDiretaEmissor> notaDireta;
 
 private:
     void iniciaOperacao();

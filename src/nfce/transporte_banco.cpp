@@ -27,9 +27,12 @@ void desfaz(TdtmNFE& dtm) noexcept
 
 }  // namespace
 
-bool Grava_Pedido_Banco(TdtmNFE& dtm, const ChaveNotaEmissor& chave, int idTimer, const QString& texto)
+bool Grava_Pedido_Banco(TdtmNFE& dtm, const ChaveNotaEmissor& chave, int idTimer, const QString& texto,
+                        const std::function<void()>& antesDoPedido)
 {
     try {
+        if (antesDoPedido)
+            antesDoPedido();
         dtm.DeleteRegistro_Emissor(QStringLiteral("NOTAS_TXT"), condicaoNota(chave));
         dtm.INSERTFILE_emissor(QStringLiteral("NOTAS_TXT"),
                                {QStringLiteral("cnpj"), chave.cnpj, QStringLiteral("idTimer"), QString::number(idTimer),

@@ -2,6 +2,7 @@
 // The exchange through the emitter's own database, used instead of files on
 // a network share: requests as NOTAS_TXT rows, responses as notas_txt_ret rows.
 #include <QString>
+#include <functional>
 #include <optional>
 
 class TdtmNFE;
@@ -17,7 +18,10 @@ struct ChaveNotaEmissor {
 // (status "0") and commits the emitter transaction. False, rolled back, on
 // any error (a text too long for one statement included): the caller then
 // hands the request file over instead.
-bool Grava_Pedido_Banco(TdtmNFE& dtm, const ChaveNotaEmissor& chave, int idTimer, const QString& texto);
+// `antesDoPedido` writes more in the same transaction first (the note's own
+// tables in the direct-table mode).
+bool Grava_Pedido_Banco(TdtmNFE& dtm, const ChaveNotaEmissor& chave, int idTimer, const QString& texto,
+                        const std::function<void()>& antesDoPedido = {});
 
 // The unread response row of the note, if any: it is marked read (status 1),
 // every read row of the company and model counts one more read, the rows read

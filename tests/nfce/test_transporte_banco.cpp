@@ -125,3 +125,46 @@ TEST_F(TransporteBancoTest, LivenessProbeThroughTheDatabase)
     EXPECT_FALSE(troca->StatusNfce(9, 1));  // 150 looks in the database, 50 for a file
     EXPECT_EQ(amb.relogio().monotonicoMs() - antes, (150 + 50) * 100);
 }
+
+TEST_F(TransporteBancoTest, DirectTableModeWritesTheNoteIntoTheEmittersTables)
+{
+    // The id is drawn on the open emitter connection, before the note is written.
+    dtm->dtbNfeEmissor.setNome(emissor);
+    ASSERT_TRUE(dtm->dtmConectBancoEmissor(true));
+    NotaDiretaEmissor nota;
+    nota.idNota = Novo_Id_Nota_Emissor(*dtm);
+    nota.linhas = {{"ide", "nnf", "123"},          {"emit", "xnome", "Loja d'Esquina"},
+                   {"transp", "modfrete", "9"},    {"transporta", "cpf", ""},
+                   {"infadic", "infcpl", "Vlr.aprox.trib.|" + QString(250, 'x') + "|"},
+                   {"ICMStot", "vnf", "2,00"},     {"dup", "ndup", "pgt-nfce-DINHEIRO"},
+                   {"Prod", "cprod", "10"},        {"Prod", "xprod", "ARROZ"},
+                   {"IMPOSTO", "vTotTrib", "0,30"}, {"ICMS00", "cst", "00"},
+                   {"Prod", "cprod", "20"},        {"pisaliq", "cst", "01"}};
+    troca->notaDireta = nota;
+    ASSERT_TRUE(troca->Enviar_por_BD(pedidoLocal(123, "[ide]\r\n"), "65"));
+    EXPECT_EQ(emissorSql("select txt_nota from NOTAS_TXT"), QStringList{"PROCESSAR BANCO DE DADOS DIRETAMENTE"});
+    const QString id = QString::number(nota.idNota);
+    EXPECT_EQ(emissorSql("select id_nota || ':' || cnpj || ':' || nNota || ':' || nModelo from NOTAS"),
+              QStringList{id + ":" + k_cnpj + ":123:65"});
+    EXPECT_EQ(emissorSql("select rotulo_cab || ':' || tipo || ':' || coalesce(valor, '') from NOTAS_CAB order by ordem nulls last"),
+              (QStringList{"ide:C:123", "emit:C:Loja d'Esquina", "TRANSPORTA:F:"}));
+    EXPECT_EQ(emissorSql("select coalesce(modfrete, '') || ':' || coalesce(nome, '') from NOTAS_TRANSP order by ordem nulls last"),
+              (QStringList{":modfrete", ":cpf", "9:"}));
+    EXPECT_EQ(emissorSql("select ct_lin || ':' || char_length(texto) from NOTAS_OBS order by ct_lin"),
+              (QStringList{"1:15", "2:200", "3:50"}));
+    EXPECT_EQ(emissorSql("select n_item || ':' || nome || '=' || valor from NOTAS_ITEM order by ordem"),
+              (QStringList{"1:cprod=10", "1:xprod=ARROZ", "1:vTotTrib=0,30", "2:cprod=20"}));
+    EXPECT_EQ(emissorSql("select n_item || ':' || secao from NOTAS_ITEM_IMP order by ordem"),
+              (QStringList{"1:ICMS00", "2:pisaliq"}));
+    EXPECT_EQ(emissorSql("select secao from NOTAS_TOTAIS"), QStringList{"ICMStot"});
+    EXPECT_EQ(emissorSql("select valor from NOTAS_FAT"), QStringList{"pgt-nfce-DINHEIRO"});
+
+    // Sent again: the same note id, its rows replaced, its unread answer gone.
+    resposta(k_cnpj, 123, 65, 0, "RESULTADO=204");
+    troca->notaDireta->idNota = Novo_Id_Nota_Emissor(*dtm);
+    ASSERT_TRUE(troca->Enviar_por_BD(pedidoLocal(123, "[ide]\r\n"), "65"));
+    EXPECT_EQ(emissorSql("select distinct id_nota from NOTAS_ITEM"), QStringList{id});
+    EXPECT_EQ(emissorSql("select count(*) from NOTAS_ITEM"), QStringList{"4"});
+    EXPECT_EQ(emissorSql("select count(*) from NOTAS"), QStringList{"1"});
+    EXPECT_EQ(emissorSql("select count(*) from NOTAS_TXT_RET"), QStringList{"0"});
+}
