@@ -155,12 +155,11 @@ bool Seleciona_Impressora_Windows(const QString& nome)
 {
     TLibFiscal& lib = libFiscal();
     lib.carregaImpressoras();
-    for (const QString& impressora : lib.CBImpressoras)
-        if (impressora.contains(nome, Qt::CaseInsensitive)) {
-            lib.impressoraAtual = impressora;
-            return true;
-        }
-    return false;
+    const QString achada = Escolhe_Impressora(lib.CBImpressoras, nome);
+    if (achada.isEmpty())
+        return false;
+    lib.impressoraAtual = achada;
+    return true;
 }
 
 void Desativar_Impressora()

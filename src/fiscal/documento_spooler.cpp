@@ -55,17 +55,27 @@ DocumentoSpooler::DocumentoSpooler() { fonte(8, false); }
 
 DocumentoSpooler::~DocumentoSpooler() { descarta(); }
 
+QString Escolhe_Impressora(const QStringList& nomes, const QString& nome)
+{
+    const QString procurado = nome.trimmed();
+    if (procurado.isEmpty())
+        return {};
+    for (const QString& impressora : nomes)
+        if (impressora.compare(procurado, Qt::CaseInsensitive) == 0)
+            return impressora;
+    for (const QString& impressora : nomes)
+        if (impressora.contains(procurado, Qt::CaseInsensitive))
+            return impressora;
+    return {};
+}
+
 QStringList DocumentoSpooler::Impressoras() { return QPrinterInfo::availablePrinterNames(); }
 
 QString DocumentoSpooler::Localiza_Impressora(const QString& nome)
 {
     if (saidaPdf(nome))
         return QStringLiteral("PDF");
-    const QString procurado = nome.trimmed();
-    for (const QString& impressora : Impressoras())
-        if (impressora.contains(procurado, Qt::CaseInsensitive))
-            return impressora;
-    return {};
+    return Escolhe_Impressora(Impressoras(), nome);
 }
 
 QString DocumentoSpooler::Pasta_Pdf() { return Caminho_Local(Pasta_Programa() + QStringLiteral("impressos")); }

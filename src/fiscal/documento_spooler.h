@@ -14,6 +14,11 @@
 class QPainter;
 class QPrinter;
 
+// The printer of `nomes` that `nome` names (case-insensitive, trimmed): the
+// one of that very name, else the first whose name contains it; empty when
+// none does. A longer name listed first never hides the exact one.
+QString Escolhe_Impressora(const QStringList& nomes, const QString& nome);
+
 class DocumentoSpooler {
 public:
     DocumentoSpooler();
@@ -21,9 +26,9 @@ public:
 
     // The printers the spooler knows (errors give an empty list).
     static QStringList Impressoras();
-    // The printer a setting names: the first spooler printer whose name
-    // contains it (case-insensitive); empty when none. An empty name or a
-    // path ending in ".pdf" names the PDF output and answers "PDF".
+    // The printer a setting names, chosen by Escolhe_Impressora from the
+    // spooler's list. An empty name or a path ending in ".pdf" names the PDF
+    // output and answers "PDF".
     static QString Localiza_Impressora(const QString& nome);
     // Where a PDF goes when the name is empty: the folder "impressos" of the
     // program folder, one file per document.

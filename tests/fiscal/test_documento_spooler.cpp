@@ -76,6 +76,27 @@ Caixa Caixa_Palavra(const QString& bbox, const QString& palavra)
     return {m.captured(1).toDouble() * unidadesPorPonto, m.captured(2).toDouble() * unidadesPorPonto};
 }
 
+struct CasoEscolha {
+    QStringList nomes;
+    const char* procurado;
+    const char* escolhida;
+};
+
+class EscolhaImpressora : public ::testing::TestWithParam<CasoEscolha> {};
+
+TEST_P(EscolhaImpressora, NomeExatoAntesDoQueOContem)
+{
+    const CasoEscolha c = GetParam();
+    EXPECT_EQ(Escolhe_Impressora(c.nomes, c.procurado), QString(c.escolhida));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabela, EscolhaImpressora, ::testing::Values(
+    CasoEscolha{{"EPSON TM-T20 (copia 1)", "EPSON TM-T20"}, "EPSON TM-T20", "EPSON TM-T20"},
+    CasoEscolha{{"EPSON TM-T20 (copia 1)", "Epson TM-T20"}, " epson tm-t20 ", "Epson TM-T20"},
+    CasoEscolha{{"Balcao", "EPSON TM-T20 (copia 1)"}, "tm-t20", "EPSON TM-T20 (copia 1)"},
+    CasoEscolha{{"Balcao", "EPSON TM-T20"}, "Bematech", ""},
+    CasoEscolha{{}, "EPSON", ""}));
+
 }  // namespace
 
 TEST_F(DocumentoSpoolerTeste, DocumentoEmPdfTemAsLinhasEmOrdemNosLugaresDaLinha)
