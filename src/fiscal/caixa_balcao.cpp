@@ -30,12 +30,12 @@ struct JanelaAguarde {
     ~JanelaAguarde() { Dialogos().Aguarde(QStringLiteral("FECHAR"), QString()); }
 };
 
-// `texto` as a management report on the active device; false when it refused.
+// `texto` as a management report on the active device; false when it refused
+// or did not print it.
 bool Imprime_Gerencial(const QString& texto)
 {
     try {
-        Imprimir_Comprovante(QStringLiteral("0"), QStringLiteral("0"), texto, QStringLiteral("Nao"), 0);
-        return true;
+        return Imprimir_Comprovante(QStringLiteral("0"), QStringLiteral("0"), texto, QStringLiteral("Nao"), 0);
     } catch (const std::exception&) {
         return false;
     }
@@ -56,11 +56,12 @@ bool Com_Impressora_Caixa(TdtmPDV& pdv, const std::function<bool(const Impressor
 }
 
 // A fiscal printer that registers the movement prints its own document;
-// every other device gets the screen's receipt.
+// every other device gets the screen's receipt. The movement stands either
+// way; a document that did not print is said to the operator.
 void Registra_No_Dispositivo(TdtmPDV& pdv, LancamentoCaixa tipo, const QString& observacao, double valor)
 {
     const bool suprimento = tipo == LancamentoCaixa::Suprimento;
-    Com_Impressora_Caixa(pdv, [&](const ImpressoraCaixa& impressora) {
+    const bool impresso = Com_Impressora_Caixa(pdv, [&](const ImpressoraCaixa& impressora) {
         const bool fiscal = Modo_Do_Dispositivo(Modelo_Do_Nome(impressora.modelo), impressora.porta) ==
                             ModoDispositivo::ImpressoraFiscal;
         if (fiscal && Sangria_Suprimento(suprimento ? QStringLiteral("suprimento") : QStringLiteral("Sangria"),
@@ -70,6 +71,9 @@ void Registra_No_Dispositivo(TdtmPDV& pdv, LancamentoCaixa tipo, const QString& 
                                                                     : QStringLiteral("Sangria"),
                                                          valor, observacao, relogio().agora()));
     });
+    if (!impresso)
+        Recusa(suprimento ? QStringLiteral("Comprovante de suprimento não foi impresso.")
+                          : QStringLiteral("Comprovante de sangria não foi impresso."));
 }
 
 }  // namespace
@@ -276,7 +280,17 @@ bool Imprimir_relatorio_de_caixa(TdtmPDV& pdv, qint64 selecionado, bool detalhad
         Recusa(QStringLiteral("Nenhum caixa selecionado."));
         return false;
     }
-    JanelaAguarde aguarde(QStringLiteral("Impressão do relatório do caixa."));
-    const QString texto = Texto_Relatorio_Caixa(pdv, selecionado, detalhado);
-    return !texto.isEmpty() && Imprime_Documento_Caixa(pdv, texto);
+    bool impresso = false;
+    {
+        JanelaAguarde aguarde(QStringLiteral("Impressão do relatório do caixa."));
+        const QString texto = Texto_Relatorio_Caixa(pdv, selecionado, detalhado);
+        if (texto.isEmpty())
+            return false;
+        impresso = Imprime_Documento_Caixa(pdv, texto);
+    }
+    // Said once the wait window is gone, so the operator does not take the
+    // closed window for a printed report.
+    if (!impresso)
+        Recusa(QStringLiteral("Relatório do caixa não foi impresso."));
+    return impresso;
 }

@@ -84,7 +84,8 @@ using ColetaLancamento = std::function<std::optional<DadosLancamento>(
 // A supply or withdrawal on the period selected in the grid, which must be
 // the open one: asks amount and remark, posts the entry into the open period
 // and commits, then has the device register it (a fiscal printer's own
-// document, or the receipt of Texto_Comprovante_Caixa). Amounts of 0 or less
+// document, or the receipt of Texto_Comprovante_Caixa; one that did not
+// print is said to the operator, the movement stays). Amounts of 0 or less
 // are refused; so is every movement while the counter cash is off in the
 // settings ("edtCaixaBalcao"), before anything is asked, and one whose period
 // was closed meanwhile. Each refusal says which it is. True when posted.
@@ -100,11 +101,12 @@ struct ImpressoraCaixa {
 ImpressoraCaixa Impressora_Documentos_Caixa(TdtmPDV& pdv);
 
 // `texto` as a management report on that printer, which is selected as the
-// current spooler printer when one's name contains the port, activated and
-// released again. False (nothing printed) when it could not be activated or
-// refused the report.
+// current spooler printer (the one of that name, else the first whose name
+// contains the port), activated and released again. False (nothing printed)
+// when it could not be activated or did not print the report.
 bool Imprime_Documento_Caixa(TdtmPDV& pdv, const QString& texto);
 
 // The cash report of the selected period under the wait window. False when
-// there was nothing to print or the printer did not print it.
+// there was nothing to print or the printer did not print it, which is then
+// said to the operator once the wait window is closed.
 bool Imprimir_relatorio_de_caixa(TdtmPDV& pdv, qint64 selecionado, bool detalhado);

@@ -220,9 +220,9 @@ int Fechar_Relatorio_TEF()
     if (Marca() == "EPSON") return LibDaruma100().FechaRelatorioGerencial_NFC_e();
     if (Marca() == "SPOOLER") {
         DocumentoSpooler& doc = Documento_Tef();
-        if (doc.aberto())
-            doc.fecha();
+        const bool impresso = !doc.aberto() || doc.fecha();
         lib.relatorioAberto = false;
+        return impresso ? 0 : 1;
     }
     return 0;
 }

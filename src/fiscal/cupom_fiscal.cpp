@@ -1,4 +1,5 @@
 // The coupon: open, sell, close, cancel.
+#include "base/dialogos.h"
 #include "base/numeros.h"
 #include "fiscal/dispositivo_fiscal.h"
 #include "fiscal/estado_fiscal_interno.h"
@@ -118,6 +119,14 @@ void Linha_Valor(const QString& rotulo, double valor)
     Imprime_Grupos(Grupo(150, rotulo, "=", "E") + Grupo(550, Formata_Numero("#0.00", valor), "+", "D"));
 }
 
+// Ends the receipt; the sale stands either way, but a receipt the spooler
+// refused is said to the operator.
+void Fecha_Recibo_Impresso()
+{
+    if (!Fecha_Recibo_Nao_Fiscal())
+        Dialogos().Mensagem("Recibo não foi impresso.");
+}
+
 int Fecha_No_Spooler(const FechamentoCupom& d)
 {
     const int resultado = libFiscal().numeroNaoFiscal;
@@ -156,13 +165,13 @@ int Fecha_No_Spooler(const FechamentoCupom& d)
         for (const QString& linha : Linhas(d.mensagem))
             Imprime_Grupos(Grupo(5, linha, "+", "E"));
     Rodape_Recibo_Nao_Fiscal();
-    Fecha_Recibo_Nao_Fiscal();
+    Fecha_Recibo_Impresso();
 
     if (Pagamento_Vinculado(d) && !d.comprovante.isEmpty() && Abre_Recibo_Nao_Fiscal() > 0) {
         for (const QString& linha : Linhas(Texto_Vinculado(d)))
             Imprime_Grupos(Grupo(5, linha, "+", "E"));
         Rodape_Recibo_Nao_Fiscal();
-        Fecha_Recibo_Nao_Fiscal();
+        Fecha_Recibo_Impresso();
     }
     return resultado;
 }

@@ -55,8 +55,9 @@ bool Cancelar_Cupom();
 bool Cancelar_Item(const QString& numeroItem);
 bool Relatorio_Fiscal(const QString& comando, const QString& argumentos = QString());
 // Linked receipt ("sim") or management report; throws ErroEcf on a fiscal
-// printer's refusal, so that the caller can fall back.
-void Imprimir_Comprovante(const QString& coo, const QString& indicePagamento, const QString& texto,
+// printer's refusal, so that the caller can fall back. Elsewhere the receipt
+// goes to the NFC-e printer or the spooler: false when it did not print.
+bool Imprimir_Comprovante(const QString& coo, const QString& indicePagamento, const QString& texto,
                           const QString& vinculado, double valor);
 void Abrir_Gaveta();
 int Sangria_Suprimento(const QString& tipo, const QString& descricao, double valor);

@@ -31,27 +31,28 @@ QStringList Linhas(const QString& texto)
 }
 
 // A receipt on the NFC-e printer or the spooler, under the company header.
-void Comprovante_Com_Cabecalho(const QString& texto)
+// False when any part of it did not reach the printer.
+bool Comprovante_Com_Cabecalho(const QString& texto)
 {
     TfrmPrintNFC_E& impressao = frmPrintNFC_E();
     const QString cabecalho = impressao.dados_cab_nfce();
     QString completo = cabecalho.isEmpty() ? texto : cabecalho + "\r\n" + texto;
     const QString porta = libFiscal().porta;
+    bool ok = true;
     if (impressao.tipoImpressora() == TfrmPrintNFC_E::SPOOLER) {
         if (!impressao.Imprimir_Documento_Extra("ABRIR", porta, {}))
-            return;
+            return false;
         for (const QString& linha : Linhas(completo))
-            Imprime_Grupos(Grupo(5, linha, "+", "E"));
-        impressao.Imprimir_Documento_Extra("FECHAR", porta, {});
-        return;
+            ok = Imprime_Grupos(Grupo(5, linha, "+", "E")) && ok;
+        return impressao.Imprimir_Documento_Extra("FECHAR", porta, {}) && ok;
     }
     if (!impressao.Open_nfce(porta))
-        return;
+        return false;
     const QStringList linhas = Linhas(completo);
     for (int i = 0; i < linhas.size(); i += 16)
-        impressao.Print_Line_nfce(linhas.mid(i, 16).join("\r\n"), "n", "E");
-    impressao.Print_Line_nfce(QString(), "gui", "E");
-    impressao.Fecha_nfce();
+        ok = impressao.Print_Line_nfce(linhas.mid(i, 16).join("\r\n"), "n", "E") && ok;
+    ok = impressao.Print_Line_nfce(QString(), "gui", "E") && ok;
+    return impressao.Fecha_nfce() && ok;
 }
 
 } // namespace
@@ -68,14 +69,13 @@ QStringList Blocos_De_Texto(const QString& texto, const QString& dispositivo)
     return blocos;
 }
 
-void Imprimir_Comprovante(const QString& coo, const QString& indicePagamento, const QString& texto,
+bool Imprimir_Comprovante(const QString& coo, const QString& indicePagamento, const QString& texto,
                           const QString& vinculado, double valor)
 {
     if (!Modo_Ecf()) {
         if (libFiscal().spooler)
             frmPrintNFC_E().setTipoImpressora(TfrmPrintNFC_E::SPOOLER);
-        Comprovante_Com_Cabecalho(texto);
-        return;
+        return Comprovante_Com_Cabecalho(texto);
     }
     ComponenteEcf& ecf = Ecf();
     if (vinculado.trimmed().compare("sim", Qt::CaseInsensitive) == 0) {
@@ -86,6 +86,7 @@ void Imprimir_Comprovante(const QString& coo, const QString& indicePagamento, co
         Imprime_Blocos(texto, "Gerencial", QString());
     }
     ecf.FechaRelatorio();
+    return true;
 }
 
 bool Relatorio_Fiscal(const QString& comandoInformado, const QString&)

@@ -260,12 +260,14 @@ TEST_F(CaixaBalcaoTest, ImpressoraQueNaoRegistraDaLugarAoComprovanteEQueNaoAtiva
     EXPECT_TRUE(linhas[0].contains("  Observação:\r\ntroco\r\n"));
     EXPECT_EQ(ecf->chamadas.last(), "Desativar");
 
-    // A device that does not answer prints nothing; the movement is posted all the same.
+    // A device that does not answer prints nothing and says so; the movement is posted all the same.
     ecf->chamadas.clear();
     ecf->emLinha = false;
+    dialogos.limpa();
     ASSERT_TRUE(lanca(id, LancamentoCaixa::Sangria, 5, "vale"));
     EXPECT_TRUE(ecf->chamadas.filter(QRegularExpression("^(Sangria|AbreRelatorioGerencial)")).isEmpty());
     EXPECT_EQ(campo(id, "cx_vlr_fec"), "55");
+    EXPECT_EQ(mensagens(), QStringList{"Comprovante de sangria não foi impresso."});
 }
 
 }  // namespace

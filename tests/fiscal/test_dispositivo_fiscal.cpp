@@ -6,6 +6,7 @@
 #include "support/impressao_qt.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -298,6 +299,21 @@ TEST_F(LayerFiscal, FecharRelatorioDeCartaoNuncaAbertoResponde0)
     EXPECT_EQ(Fechar_Relatorio_TEF(), 0);
     ecf->recusa << "FechaRelatorio";
     EXPECT_EQ(Fechar_Relatorio_TEF(), 1);
+}
+
+TEST_F(LayerFiscal, ComprovanteDeCartaoQueOSpoolerNaoGravaResponde1)
+{
+    QFile arquivo(pasta.caminho("arquivo"));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    libFiscal().nfce = true;
+    libFiscal().numeroModelo = 23;
+    libFiscal().marcaNfce = "SPOOLER";
+    libFiscal().porta = QDir(pasta.caminho("arquivo")).filePath("cartao.pdf");  // a folder under a file
+    ASSERT_EQ(Abrir_Gerencial_TEF(), 0);
+    EXPECT_EQ(Imprimir_Gerencial_TEF("VISA CREDITO\r\nAPROVADA\r\n"), 0);
+    EXPECT_EQ(Fechar_Relatorio_TEF(), 1);
+    EXPECT_FALSE(libFiscal().relatorioAberto);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "util/aplicacao_qt.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -65,6 +66,23 @@ TEST_F(ReciboSpooler, CupomCanceladoNaoImprimeNada)
     Imprime_Grupos(Grupo(5, "001 ARROZ", "+", "E"));
     EXPECT_TRUE(Cancelar_Cupom());
     EXPECT_TRUE(pdfs().isEmpty());
+}
+
+TEST_F(ReciboSpooler, ReciboQueOSpoolerNaoGravaAvisaEAVendaFica)
+{
+    QFile arquivo(pasta.caminho("arquivo"));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    ASSERT_TRUE(Ativar_Impressora(QDir(pasta.caminho("arquivo")).filePath("recibo.pdf"), "ecfNaoFiscal", false, 2));
+    ASSERT_TRUE(libFiscal().spooler);
+    ASSERT_TRUE(Abrir_Cupom());
+    Imprime_Grupos(Grupo(5, "001 ARROZ", "+", "E"));
+    FechamentoCupom f;
+    f.subtotal = 20;
+    f.totalPago = 20;
+    f.pagamentos = {{"DINHEIRO", 20, "Nao", "01"}};
+    EXPECT_EQ(Fechar_Cupom(f), 42);
+    EXPECT_EQ(dialogos.textos(), QStringList{"Recibo não foi impresso."});
 }
 
 } // namespace

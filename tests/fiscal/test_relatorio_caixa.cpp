@@ -8,6 +8,7 @@
 #include "util/lancamento_caixa.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -159,6 +160,32 @@ TEST_F(RelatorioCaixaTest, ImpressoComoRelatorioGerencialNaImpressoraFiscal)
     dialogos.limpa();
     EXPECT_FALSE(Imprimir_relatorio_de_caixa(*pdv, 0, true));
     EXPECT_EQ(dialogos.textos(), QStringList{"Nenhum caixa selecionado."});
+}
+
+TEST_F(RelatorioCaixaTest, RelatorioNoSpoolerSoEImpressoQuandoODocumentoFecha)
+{
+    QFile arquivo(pasta.caminho("arquivo"));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    Grava_Valor_Referencia(*pdv, "ecfModelo1", "S", "ecfNaoFiscal");
+    const QString bom = QDir(pasta.caminho("")).filePath("relatorio.pdf");
+    const QString ruim = QDir(pasta.caminho("arquivo")).filePath("relatorio.pdf");  // a folder under a file
+
+    Grava_Valor_Referencia(*pdv, "ecfPorta1", "S", bom);
+    ASSERT_TRUE(pdv->dtmPdvCommit());
+    EXPECT_TRUE(Imprimir_relatorio_de_caixa(*pdv, 7, false));
+    EXPECT_TRUE(QFile::exists(bom));
+    EXPECT_FALSE(dialogos.textos().contains("Relatório do caixa não foi impresso."));
+
+    dialogos.limpa();
+    Grava_Valor_Referencia(*pdv, "ecfPorta1", "S", ruim);
+    ASSERT_TRUE(pdv->dtmPdvCommit());
+    EXPECT_FALSE(Imprimir_relatorio_de_caixa(*pdv, 7, false));
+    EXPECT_FALSE(QFile::exists(ruim));
+    // The wait window opens, closes (its empty text), then the message.
+    EXPECT_EQ(dialogos.textos(),
+              (QStringList{"Impressão do relatório do caixa.", "", "Relatório do caixa não foi impresso."}));
+    EXPECT_FALSE(dialogos.aguardeAberto());
 }
 
 }  // namespace
