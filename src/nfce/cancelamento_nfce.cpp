@@ -171,7 +171,13 @@ CancelamentoNFCe::Marca CancelamentoNFCe::cancelaPar(const Par& par, const QStri
         Dialogos().Mensagem(QStringLiteral("Justificativa não informada, ou descrição inferior a 15 digitos"));
         return Marca::Falhou;
     }
-    troca_.EnviarCancelamento(linha->chave, linha->protocolo, texto, par.numero, par.serie);
+    // A request that never reached the emitter is said at once, not after
+    // waiting for an answer that cannot come.
+    if (!troca_.EnviarCancelamento(linha->chave, linha->protocolo, texto, par.numero, par.serie)) {
+        Dialogos().Mensagem(QStringLiteral("Pedido de cancelamento da nota fiscal %1 não foi entregue ao emissor.")
+                                .arg(par.numero));
+        return Marca::Falhou;
+    }
     return coletaCancelamento(par, modelo) ? Marca::Tratada : Marca::Falhou;
 }
 
@@ -245,7 +251,11 @@ CancelamentoNFCe::Marca CancelamentoNFCe::consultaPar(const Par& par, const QStr
         avisaJaCancelada(par.numero, par.serie, linha->mensagem4);
         return Marca::Tratada;
     }
-    troca_.EnviarConsulta(linha->chave, linha->numero, linha->serie, linha->modelo);
+    if (!troca_.EnviarConsulta(linha->chave, linha->numero, linha->serie, linha->modelo)) {
+        Dialogos().Mensagem(QStringLiteral("Pedido de consulta da nota fiscal %1 não foi entregue ao emissor.")
+                                .arg(par.numero));
+        return Marca::Falhou;
+    }
     switch (coletaConsulta(par, modelo)) {
     case 2: return Marca::Tratada;
     case 1: return Marca::Falhou;

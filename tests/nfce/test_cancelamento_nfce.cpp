@@ -222,3 +222,15 @@ TEST_F(CancelamentoNFCeTest, NotaSemNadaACancelarNaoEChamadaDeCancelamentoPeloEm
     EXPECT_EQ(danfe("status_nfe", 1), QStringList{"1"});
     EXPECT_FALSE(cancelamento->CancelarNFE("ENVIAR", "", "65", {}, "Desistencia do cliente"));
 }
+
+TEST_F(CancelamentoNFCeTest, PedidoQueNaoChegaAoEmissorEDitoNaHora)
+{
+    autorizada(3);
+    QDir(amb.emissor() + "/-fil").removeRecursively();  // the share is down
+    const qint64 antes = amb.relogio().monotonicoMs();
+    EXPECT_EQ(cancela(3), DesfechoCancelamento::Falhou);
+    EXPECT_EQ(mensagens(), (QStringList{"Pedido de consulta da nota fiscal 3 não foi entregue ao emissor.",
+                                        "Pedido de cancelamento da nota fiscal 3 não foi entregue ao emissor."}));
+    EXPECT_EQ(amb.relogio().monotonicoMs(), antes);  // no wait for an answer that cannot come
+    EXPECT_EQ(danfe("status_nfe", 3), QStringList{"2"});
+}
