@@ -4,6 +4,7 @@
 #include "fiscal/modelo_dispositivo.h"
 #include "fiscal/tlib_fiscal.h"
 #include "support/impressao_qt.h"
+#include "util/aplicacao_qt.h"
 
 #include <QDir>
 #include <QFile>
@@ -303,6 +304,7 @@ TEST_F(LayerFiscal, FecharRelatorioDeCartaoNuncaAbertoResponde0)
 
 TEST_F(LayerFiscal, ComprovanteDeCartaoQueOSpoolerNaoGravaResponde1)
 {
+    garanteAplicacao();  // the spooler's document lays its text out with the application's fonts
     QFile arquivo(pasta.caminho("arquivo"));
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
     arquivo.close();
