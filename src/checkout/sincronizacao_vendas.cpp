@@ -13,6 +13,7 @@
 #include "data/execucao.h"
 #include "data/firebird.h"
 #include "data/sql_texto.h"
+#include "nfce/sincroniza_danfe.h"
 
 #include <QCoreApplication>
 #include <malloc.h>
@@ -660,6 +661,10 @@ ResultadoSincronizacao Sincroniza_Pendentes(TdtmPDV& pdv, TdtmMerkal& merkal, Td
     };
     SincronizacaoVendas s(pdv, merkal, receber, nfe);
     s.defineStatus(status);
+    if (nfe)
+        s.sincronizaDanfe = [nfe](const QString& modelo, qint64 coo, qint64 numeroEcf) {
+            Sincroniza_Danfe(*nfe, modelo, coo, numeroEcf);
+        };
     return s.Sincronizar_Vendas(estado, caminho("edt_path_BD_Merkal"), completa, caminho("edt_path_BD_Danfe"),
                                 caminho("edt_path_BD_Receber"));
 }

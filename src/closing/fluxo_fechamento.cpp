@@ -14,6 +14,7 @@
 #include "checkout/gravacao_venda.h"
 #include "checkout/reconciliacao_venda.h"
 #include "checkout/sincronizacao_vendas.h"
+#include "nfce/sincroniza_danfe.h"
 #include "checkout/itens_spooler.h"
 #include "closing/leitura_subtotal.h"
 #include "checkout/tmov_pdv.h"
@@ -302,6 +303,11 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     Define_Rotina_Atual(QStringLiteral("Tmov_PDV.Gravar_a_venda"));
     GravacaoVenda gravador(estado.pdv, &estado.merkal, estado.receber, estado.nfe, estado.numero);
     gravador.defineEquipamento(estado.equipamento);
+    // An NFC-e's progress row goes to the store with the coupon.
+    if (estado.nfe)
+        gravador.etapas().sincronizaDanfe = [nfe = estado.nfe](const QString& modelo, qint64 coo, qint64 numeroEcf) {
+            Sincroniza_Danfe(*nfe, modelo, coo, numeroEcf);
+        };
     // With this sale in the store, what earlier sales left pending follows it.
     gravador.etapas().sincronizaPendentes = [&](const QString& status) {
         Sincroniza_Pendentes(estado.pdv, estado.merkal, estado.receber, estado.nfe, status, QStringLiteral("NAO"),

@@ -5,6 +5,7 @@
 #include "checkout/cupom_loja.h"
 #include "checkout/sincronizacao_vendas.h"
 #include "data/config_geral.h"
+#include "data/dtm_nfe.h"
 #include "data/firebird.h"
 #include "gravacao_teste.h"
 
@@ -383,4 +384,19 @@ TEST_F(SincronizacaoVendasTest, ServidorForaDeAlcanceNaoMandaNada)
     EXPECT_FALSE(r.conectou);
     EXPECT_EQ(sincDe(701), "0");
     EXPECT_FALSE(sinc->Sincronizar_Vendas("F", merkal->dtbMerkal.nome(), "NAO", QString(), QString()).conectou);
+}
+
+TEST_F(SincronizacaoVendasTest, ANotaDoCupomVaiParaALojaComEle)
+{
+    TdtmNFE nfe(Cria_Banco_Fixture(pasta.caminho("danfe.kzt"), {"nfe_merkal.sql"}));
+    nfe.dtmConectBanco(true);
+    ASSERT_TRUE(nfe.dtmConectBanco_Merkal(true, Cria_Banco_Fixture(PdvTeste::naLoja("loja_nfe.kzt"), {"nfe_merkal.sql"})));
+    Executa_Script(nfe.ibtNFE, "INSERT INTO DANFENFE (NRO_NOTA, SERIE_NOTA, COD_FILIAL, MODELO_NF, STATUS_NFE) "
+                               "VALUES (801, '7', 0, 65, 2);");
+    pendente(801);
+    Executa_Script(pdv->ibtPDV, "UPDATE ECF_CUPOM SET CUP_MOD_ECF = 'NFC-E' WHERE CUP_COO = 801;");
+    const ResultadoSincronizacao r = Sincroniza_Pendentes(*pdv, *merkal, &receber, &nfe, "T", "NAO", {});
+    EXPECT_EQ(r.cuponsEnviados, 1);
+    EXPECT_EQ(Primeira_Coluna(nfe.ibtNFE_merkal, "select nro_nota || ':' || status_nfe from DANFENFE"),
+              QStringList{"801:2"});
 }
