@@ -11,6 +11,7 @@
 // The server address comes from --servidor or MERKAL_TESTE_SERVIDOR; without
 // one everything runs embedded. --completa sends with one full run only.
 #include "base/arredondamento.h"
+#include "banco_local_bench.h"
 #include "base/dialogos.h"
 #include "checkout/gravacao_venda.h"
 #include "checkout/sincronizacao_vendas.h"
@@ -101,19 +102,7 @@ int Executa(int argc, char** argv)
     QTemporaryDir pasta;
     qputenv("MERKAL_PDV_HOME", pasta.path().toUtf8());
     const QString local = pasta.filePath(QStringLiteral("pdv.kzt"));
-    {
-        fb::Banco b;
-        b.setNome(local);
-        b.cria();
-        b.desconecta();
-        DialogosRoteirizados d;
-        Instala_Dialogos(&d);
-        TdtmPDV modelo(local);
-        const bool ok = Executa_Passos_PDV(modelo).sucesso();
-        Instala_Dialogos(nullptr);
-        if (!ok)
-            throw std::runtime_error("upgrade of the local database failed");
-    }
+    Cria_Banco_Local_Bench(local);
     DialogosRoteirizados dialogos;
     Instala_Dialogos(&dialogos);
     TdtmPDV pdv(local);

@@ -11,6 +11,7 @@
 // one (or with --embutido) everything runs embedded. The store database is
 // made once under /tmp/merkal-bench and reused; the till's own folder and
 // local database are fresh at each run.
+#include "banco_local_bench.h"
 #include "base/dialogos.h"
 #include "base/ponto_controle.h"
 #include "checkout/registro_item.h"
@@ -407,19 +408,7 @@ int Executa(int argc, char** argv)
         throw std::runtime_error("cannot create a temporary folder");
     qputenv("MERKAL_PDV_HOME", pasta.path().toUtf8());
     const QString local = pasta.filePath(QStringLiteral("pdv.kzt"));
-    {
-        fb::Banco b;
-        b.setNome(local);
-        b.cria();
-        b.desconecta();
-        DialogosRoteirizados dialogosAtualizacao;
-        Instala_Dialogos(&dialogosAtualizacao);
-        TdtmPDV modelo(local);
-        const bool ok = Executa_Passos_PDV(modelo).sucesso();
-        Instala_Dialogos(nullptr);
-        if (!ok)
-            throw std::runtime_error("upgrade of the local database failed");
-    }
+    Cria_Banco_Local_Bench(local);
 
     // After the upgrade: it installs and removes dialogs of its own.
     DialogosRoteirizados dialogos;

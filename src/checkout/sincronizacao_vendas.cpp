@@ -16,6 +16,7 @@
 #include "nfce/sincroniza_danfe.h"
 
 #include <QCoreApplication>
+#include <QMap>
 #include <malloc.h>
 
 namespace {
@@ -250,8 +251,13 @@ std::vector<SincronizacaoVendas::Cupom> SincronizacaoVendas::leCupons(int sinc, 
         }
     }
     q.fecha();
-    for (Cupom& c : cupons)
-        c.empresa = Empresa_Do_Pdv(pdv_, static_cast<int>(c.empresa));
+    // The company of each till, read once per run.
+    QMap<qint64, qint64> empresas;
+    for (Cupom& c : cupons) {
+        if (!empresas.contains(c.empresa))
+            empresas[c.empresa] = Empresa_Do_Pdv(pdv_, static_cast<int>(c.empresa));
+        c.empresa = empresas[c.empresa];
+    }
     return cupons;
 }
 
@@ -615,20 +621,10 @@ QString Texto_Cancelamento_Scantech(const QDate& data, const QString& hora, cons
 bool Reserva_Cupom(TdtmPDV& pdv, qint64 id1, qint64 id2, qint64 coo, int sinc)
 {
     fb::Consulta q(pdv.ibtPDV);
-    q.SQL = {QStringLiteral("update ecf_cupom set cup_sinc=cup_sinc"),
-             QStringLiteral("where ") + Chave("cup", id1, id2, coo) + QStringLiteral(" and cup_sinc=") + Int(sinc),
-             QStringLiteral("returning cup_coo")};
-    try {
-        q.abre();
-    } catch (const fb::ErroFirebird& e) {
-        if (e.conflitoDeBloqueio())
-            return false;
-        throw;
-    }
-    // No row updated: the one row returned holds nulls.
-    const bool reservou = !q.eof() && !q.campo(0).isNull();
-    q.fecha();
-    return reservou;
+    return Reserva_Linha(q, {QStringLiteral("update ecf_cupom set cup_sinc=cup_sinc"),
+                             QStringLiteral("where ") + Chave("cup", id1, id2, coo) + QStringLiteral(" and cup_sinc=") +
+                                 Int(sinc),
+                             QStringLiteral("returning cup_coo")});
 }
 
 TotaisReducaoZ Totais_Reducao_Z(const std::vector<TotalizadorRdz>& totalizadores)

@@ -25,6 +25,22 @@ bool Abre_Select(fb::Consulta& q, const QStringList& linhas)
     return !q.vazia();
 }
 
+bool Reserva_Linha(fb::Consulta& q, const QStringList& linhas)
+{
+    q.fecha();
+    q.SQL = linhas;
+    try {
+        q.abre();
+    } catch (const fb::ErroFirebird& e) {
+        if (e.conflitoDeBloqueio())
+            return false;
+        throw;
+    }
+    const bool reservou = !q.eof() && !q.campo(0).isNull();
+    q.fecha();
+    return reservou;
+}
+
 void Executa_Comando(fb::Consulta& q, const QStringList& linhas)
 {
     q.fecha();

@@ -16,6 +16,12 @@ bool Abre_Select(fb::Consulta& q, const QStringList& linhas);
 // Replaces the query's text with `linhas`, prepares and executes it (no commit).
 void Executa_Comando(fb::Consulta& q, const QStringList& linhas);
 
+// Claims one row: runs an "update … returning <a column never null in a
+// claimable row>" on the query's no-wait transaction. True when the row was
+// updated; false when another transaction holds it (lock or update conflict)
+// or no row matched (the one row returned then holds nulls). Other errors throw.
+bool Reserva_Linha(fb::Consulta& q, const QStringList& linhas);
+
 // Commit-retaining of a module's transaction. On any error it rolls back
 // (retaining), shows MENSAGEM_COMMIT_FALHOU and returns false: the work is
 // gone, and the caller must treat the operation as not done.

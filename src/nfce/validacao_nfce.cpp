@@ -1,20 +1,13 @@
 #include "nfce/validacao_nfce.h"
 
+#include "base/textos.h"
+
 #include <QSet>
 
 namespace {
 
-QString Digitos(const QString& texto)
-{
-    QString d;
-    for (const QChar c : texto)
-        if (c.isDigit())
-            d += c;
-    return d;
-}
-
 // The number the digits of a text form (0 without any).
-qint64 Numero(const QString& texto) { return Digitos(texto).left(18).toLongLong(); }
+qint64 Numero(const QString& texto) { return Apenas_Digitos(texto).left(18).toLongLong(); }
 
 }  // namespace
 
@@ -36,7 +29,7 @@ QStringList ValidarNotas(const NotaNfce& nota)
     return m;
 }
 
-QString Ncm_Oito_Digitos(const QString& ncm) { return Digitos(ncm).rightJustified(8, QLatin1Char('0')); }
+QString Ncm_Oito_Digitos(const QString& ncm) { return Apenas_Digitos(ncm).rightJustified(8, QLatin1Char('0')); }
 
 QString Testar_campo_dos_itens(const ItemParaNfce& item)
 {

@@ -53,21 +53,11 @@ QString Da_Linha_Da_Fila(const QString& chave)
 // not yet committed) answers with a lock conflict.
 bool Reserva_Linha_Da_Fila(TdtmMerkal& merkal, const QString& chave)
 {
+    // A pending row has a product, so a claimed one returns it.
     fb::Consulta q(merkal.ibtMerkal);
-    q.SQL = {QStringLiteral("update Log_At_Estoque set Status=1"),
-             QStringLiteral("where ") + Da_Linha_Da_Fila(chave) + QStringLiteral(" and Status=0"),
-             QStringLiteral("returning cod_mer")};
-    try {
-        q.abre();
-    } catch (const fb::ErroFirebird& e) {
-        if (e.conflitoDeBloqueio())
-            return false;
-        throw;
-    }
-    // No row updated: the one row returned holds nulls (a pending row has a product).
-    const bool reservou = !q.eof() && !q.campo(0).isNull();
-    q.fecha();
-    return reservou;
+    return Reserva_Linha(q, {QStringLiteral("update Log_At_Estoque set Status=1"),
+                             QStringLiteral("where ") + Da_Linha_Da_Fila(chave) + QStringLiteral(" and Status=0"),
+                             QStringLiteral("returning cod_mer")});
 }
 
 // The product whose stock this one moves instead (cod_pro_cas), or 0.
