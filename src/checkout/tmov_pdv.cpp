@@ -9,6 +9,7 @@
 #include "checkout/restauracao_venda.h"
 #include "checkout/teclas_pdv.h"
 #include "checkout/servico_fechamento.h"
+#include "checkout/validacao_item_nfce.h"
 #include "data/config_geral.h"
 #include "data/dtm_merkal.h"
 #include "data/dtm_pdv.h"
@@ -19,6 +20,7 @@
 #include "fiscal/dispositivo_fiscal.h"
 #include "fiscal/tlib_fiscal.h"
 #include "util/barras_botoes.h"
+#include "util/tger_uteis.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -189,6 +191,10 @@ void Tmov_PDV::primeiraAtivacao()
     setWindowTitle(nome.isEmpty() ? QStringLiteral("Frente de caixa") : nome);
     busca_ = std::make_unique<BuscaProduto>(merkal_, nfe_, Le_Configuracao_Busca(pdv_));
     registro_ = std::make_unique<RegistroItem>(venda_, *busca_, pdv_);
+    registro_->defineValidacaoNfce([this](ItemVenda& item) {
+        Tger_uteis proprio(&pdv_, &merkal_);
+        return Validar_item_nfce(item, ger_uteis ? *ger_uteis : proprio, [this] { Emite_Som_aviso(); });
+    });
     registro_->opcoes().descricaoPorNome = texto(QStringLiteral("ecfPrintDescricao") + n).contains(QStringLiteral("Nome"));
     registro_->opcoes().legenda = logico(QStringLiteral("ecfLegendaImetro") + n);
     const QString porta = texto(QStringLiteral("ecfPorta") + n);

@@ -18,6 +18,7 @@
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QTimer;
@@ -50,6 +51,11 @@ public:
     void mostraTotal(double total);
     // Tells the operator that `recurso` is not in this build.
     void naoDisponivel(const QString& recurso);
+
+    // The NFC-e panel over the item list: "ativa" opens it (the code field
+    // read-only), "desativa" closes it, "print" appends a line (any case).
+    void painelNfce(const QString& acao, const QString& texto = QString());
+    QString textoPainelNfce() const;
 
     void addItem();
     void zeraComponentes();
@@ -160,6 +166,7 @@ private:
     QTableWidget* gridItens2 = nullptr;
     QTableWidget* gridItens3 = nullptr;
     QLabel* statusFrente = nullptr;
+    QPlainTextEdit* memoNfce = nullptr;
     QLabel* statusPingServidor = nullptr;
     QLabel* imgPingServidor = nullptr;
     QLabel* imglogoCliente = nullptr;

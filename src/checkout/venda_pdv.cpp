@@ -105,4 +105,5 @@ void VendaPdv::zera()
     cliente_ = 0;
     zeraCartoes();
     documento_ = {};
+    nfce_ = {};
 }

@@ -26,6 +26,13 @@ struct DocumentoVenda {
     bool fechado = false;  // the device closed the document
 };
 
+// The NFC-e number and series reserved for the sale (0: none yet). A refused
+// note keeps them, so the next closing sends the same note again.
+struct NumeroNfceVenda {
+    qint64 numero = 0;
+    qint64 serie = 0;
+};
+
 class VendaPdv {
 public:
     // tblItens: every record, active or not, in order.
@@ -86,9 +93,11 @@ public:
     void zeraCartoes();
     DocumentoVenda& documento() { return documento_; }
     const DocumentoVenda& documento() const { return documento_; }
+    NumeroNfceVenda& numeroNfce() { return nfce_; }
+    const NumeroNfceVenda& numeroNfce() const { return nfce_; }
 
     // Reset for a new sale: empty table, no sale, total 0, consultation off,
-    // no payment, customer, cards or document.
+    // no payment, customer, cards, document or NFC-e number.
     void zera();
 
 private:
@@ -103,4 +112,5 @@ private:
     qint64 cliente_ = 0;
     CartaoVenda cartoes_[3];
     DocumentoVenda documento_;
+    NumeroNfceVenda nfce_;
 };

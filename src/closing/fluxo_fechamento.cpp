@@ -16,6 +16,7 @@
 #include "checkout/sincronizacao_vendas.h"
 #include "nfce/sincroniza_danfe.h"
 #include "checkout/itens_spooler.h"
+#include "closing/etapa_nfce.h"
 #include "closing/leitura_subtotal.h"
 #include "checkout/tmov_pdv.h"
 #include "closing/tmov_pdv_fechamento.h"
@@ -268,8 +269,14 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     const TLibFiscal& lib = libFiscal();
     const ModoDocumento modoDocumento =
         lib.nfce ? ModoDocumento::Nfce : lib.spooler ? ModoDocumento::Spooler : ModoDocumento::ImpressoraFiscal;
-    const qint64 documento = modoDocumento == ModoDocumento::Spooler
-                                 ? lib.numeroNaoFiscal
+    // An NFC-e's number is reserved before the journal, which expects it.
+    if (modoDocumento == ModoDocumento::Nfce && !Reserva_Numero_Nfce(estado.pdv, venda)) {
+        desfazPrecos(t);
+        return;
+    }
+    const qint64 documento = modoDocumento == ModoDocumento::Spooler ? lib.numeroNaoFiscal
+                             : modoDocumento == ModoDocumento::Nfce
+                                 ? venda.numeroNfce().numero
                                  : Apenas_Digitos(Info_Impressora(QStringLiteral("nroCupom"))).toLongLong();
     DiarioFechamento diario(estado.pdv);
     gravacao.diario = diario.abre(contexto.itens, gravacao, documento, modoDocumento);
@@ -282,10 +289,11 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
 
     if (lib.spooler && !lib.nfce)
         Imprime_itens_NF_Spooler(contexto.itens, contexto.modo_descricao);
-    int resultado = Fechar_Cupom(dados);
+    qint64 resultado = Fechar_Cupom(dados);
+    EtapaNfce nfce(t, estado);
     if (resultado == -1000) {
-        t.naoDisponivel(QStringLiteral("Emissão da NFC-e"));
-        resultado = 0;
+        nfce.comDadosCartao = servicoCartao || tela(t).lerCartaoTef();
+        resultado = nfce.executa(dados);
     }
     if (resultado < 1) {
         // Nothing was closed: the items are the sale in progress again.
@@ -297,12 +305,22 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     }
     venda.documento() = {resultado, gravacao.diario, true};
     Ponto_Controle(QStringLiteral("fechamento: depois do dispositivo"));
+    if (modoDocumento == ModoDocumento::Nfce) {
+        // Authorised: from here on the sale is recorded with this note,
+        // whatever happens to the printing.
+        (void)diario.documentoFechado(gravacao.diario, resultado);
+        nfce.imprimeDanfe(dados);
+        Ponto_Controle(QStringLiteral("fechamento: depois do DANFE"));
+    }
 
     t.say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
     gravacao.coo = resultado;
     Define_Rotina_Atual(QStringLiteral("Tmov_PDV.Gravar_a_venda"));
     GravacaoVenda gravador(estado.pdv, &estado.merkal, estado.receber, estado.nfe, estado.numero);
     gravador.defineEquipamento(estado.equipamento);
+    // An NFC-e is dated by its authorisation.
+    if (modoDocumento == ModoDocumento::Nfce)
+        gravador.etapas().recebimentoNfce = [&nfce] { return nfce.recebimento(); };
     // An NFC-e's progress row goes to the store with the coupon.
     if (estado.nfe)
         gravador.etapas().sincronizaDanfe = [nfe = estado.nfe](const QString& modelo, qint64 coo, qint64 numeroEcf) {

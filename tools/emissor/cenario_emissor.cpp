@@ -3,6 +3,7 @@
 #include "base/cp1252.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QRegularExpression>
 #include <stdexcept>
 
@@ -141,8 +142,19 @@ QByteArray Texto_Resposta(const RespostaEmissor& r, const PedidoEmissor& pedido)
                              QStringLiteral("65") + QString::number(pedido.serie).rightJustified(3, QLatin1Char('0')) +
                              QString::number(pedido.numero).rightJustified(9, QLatin1Char('0')) + QStringLiteral("1") +
                              QString::number(pedido.numero % 100000000).rightJustified(8, QLatin1Char('0'));
+        const QString chave = base + QString::number(Digito_Chave(base));
         if (!tem("CHAVENFE"))
-            campos << qMakePair(QStringLiteral("CHAVENFE"), base + QString::number(Digito_Chave(base)));
+            campos << qMakePair(QStringLiteral("CHAVENFE"), chave);
+        // What the DANFE needs from the authorisation: the QR content (test
+        // environment: "tpAmb=2" is its third parameter), the time of receipt
+        // and the state's consultation address.
+        if (pedido.tipo == QLatin1String("nfce") && !tem("MEMO"))
+            campos << qMakePair(QStringLiteral("MEMO"),
+                                QStringLiteral("Linha_Url_Pesquisa:https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?"
+                                               "chNFe=") + chave +
+                                    QStringLiteral("&nVersao=100&tpAmb=2&cIdToken=000001^dhRecebimento:") +
+                                    QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) +
+                                    QStringLiteral("^url_Estado:https://www.nfce.fazenda.sp.gov.br/consulta"));
         if (!tem("NPROTOCOLO"))
             campos << qMakePair(QStringLiteral("NPROTOCOLO"),
                                 QStringLiteral("135") + QString::number(pedido.numero).rightJustified(12, QLatin1Char('0')));
