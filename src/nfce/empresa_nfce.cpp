@@ -85,8 +85,9 @@ bool Mesmo_Cnpj(const QString& a, const QString& b)
 
 bool Criar_tabela_empresa_nfce(TdtmPDV& pdv, TdtmNFE& nfe, bool sempre)
 {
-    static bool feito = false;
-    if (feito && !sempre)
+    // Once per run and database (tests open several).
+    static QString feito;
+    if (feito == nfe.dtbNFE.nome() && !sempre)
         return true;
     const QString cnpj = Busca_Valor_Referencia(pdv, QStringLiteral("nfce_edtCnpj"), QStringLiteral("S")).toString();
     QStringList colunas;
@@ -125,7 +126,7 @@ bool Criar_tabela_empresa_nfce(TdtmPDV& pdv, TdtmNFE& nfe, bool sempre)
     if (!nfe.dtmNFECommit())
         return false;
     nfe.dtmNFERefresh();
-    feito = true;
+    feito = nfe.dtbNFE.nome();
     return true;
 }
 

@@ -27,7 +27,7 @@ protected:
         Grava_Valor_Referencia(*pdv, "edtPreco_zero", "B", true);
         configura();
         ASSERT_TRUE(pdv->dtmPdvCommit());
-        tela = std::make_unique<Tmov_PDV>(1, *pdv, *merkal, nullptr);
+        tela = std::make_unique<Tmov_PDV>(1, *pdv, *merkal, bancoNfe());
         tela->defineReceber(receber);
         tela->show();
         barras = tela->findChild<QLineEdit*>("edtBarras");
@@ -43,6 +43,8 @@ protected:
 
     // Settings a test needs before the screen opens.
     virtual void configura() {}
+    // The invoice database the till uses (none unless a test makes one).
+    virtual TdtmNFE* bancoNfe() { return nullptr; }
     // The receivables database the till uses (none unless a test sets it in configura).
     TdtmReceber* receber = nullptr;
 
