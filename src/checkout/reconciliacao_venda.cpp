@@ -2,10 +2,20 @@
 
 #include "base/dialogos.h"
 #include "base/textos.h"
+#include "data/config_geral.h"
 #include "data/dtm_pdv.h"
+#include "data/numeracao_nfce.h"
 #include "fiscal/dispositivo_fiscal.h"
+#include "nfce/emissao_nfce.h"
+#include "nfce/frm_nfe_2g.h"
+#include "nfce/sincroniza_danfe.h"
 
 namespace {
+
+QString Cnpj_Nfce(TdtmPDV& pdv)
+{
+    return Busca_Valor_Referencia(pdv, QStringLiteral("nfce_edtCnpj"), QStringLiteral("S")).toString();
+}
 
 bool Cupom_Aberto(const QString& status)
 {
@@ -25,11 +35,14 @@ ResultadoReconciliacao ReconciliacaoVenda::Reconcilia_Na_Ativacao() { return rec
 
 ResultadoReconciliacao ReconciliacaoVenda::Reconcilia_Antes_Do_Fechamento() { return reconcilia(false); }
 
-ReconciliacaoVenda::Documento ReconciliacaoVenda::documentoNoDispositivo(const VendaDiario& venda)
+ReconciliacaoVenda::Documento ReconciliacaoVenda::documentoNoDispositivo(const VendaDiario& venda,
+                                                                          ResultadoReconciliacao& r)
 {
-    // A receipt is printed in one go at its close and an NFC-e is not
-    // requested before it: without the journal's mark the document cannot be
-    // known to exist, and the operator decides with the restore question.
+    if (venda.modo == ModoDocumento::Nfce)
+        return notaDaVenda(venda, r);
+    // A receipt is printed in one go at its close: without the journal's mark
+    // it cannot be known to exist, and the operator decides with the restore
+    // question.
     if (venda.modo != ModoDocumento::ImpressoraFiscal)
         return Documento::NaoEmitido;
     const QString status = Status_Impressora();
@@ -44,10 +57,48 @@ ReconciliacaoVenda::Documento ReconciliacaoVenda::documentoNoDispositivo(const V
     return Cupom_Aberto(status) ? Documento::Aberto : Documento::Fechado;
 }
 
+ReconciliacaoVenda::Documento ReconciliacaoVenda::notaDaVenda(const VendaDiario& venda, ResultadoReconciliacao& r)
+{
+    if (!nfe_ || venda.coo < 1)
+        return Documento::NaoEmitido;
+    try {
+        const qint64 serie = Busca_Nros_Nfce(pdv_, QStringLiteral("serie_nfce"));
+        TfrmNFE_2G& troca = Troca_Nfce(*nfe_);
+        troca.AjustaCnpj_do_Emitente(Cnpj_Nfce(pdv_), QStringLiteral("65"));
+        EmissaoNfce emissao(troca, *nfe_);
+        SituacaoNota s = emissao.situacao(venda.coo, serie);
+        // An answer the crash did not let the till read may be waiting.
+        if (s.existe && s.status == 1 && emissao.recolheRespostaPendente(venda.coo, serie, QString()))
+            s = emissao.situacao(venda.coo, serie);
+        if (s.existe && s.status >= 2 && s.status <= 5)
+            return Documento::Fechado;
+        if (!s.existe || s.status == 1) {
+            r.numeroNfce = venda.coo;
+            r.serieNfce = serie;
+        }
+        return Documento::NaoEmitido;
+    } catch (const std::exception&) {
+        return Documento::Desconhecido;
+    }
+}
+
 void ReconciliacaoVenda::grava(VendaDiario venda, ResultadoReconciliacao& r)
 {
     GravacaoVenda gravador(pdv_, merkal_, receber_, nfe_, numeroPdv_);
     gravador.defineEquipamento(equipamento_);
+    if (nfe_ && venda.modo == ModoDocumento::Nfce) {
+        TdtmNFE* nfe = nfe_;
+        TdtmPDV* pdv = &pdv_;
+        const qint64 numero = venda.coo;
+        gravador.etapas().recebimentoNfce = [nfe, pdv, numero] {
+            return Troca_Nfce(*nfe).Numero_do_Status(Cnpj_Nfce(*pdv), QStringLiteral("memo_resp^dhRecebimento"),
+                                                     QStringLiteral("65"), numero,
+                                                     QString::number(Busca_Nros_Nfce(*pdv, QStringLiteral("serie_nfce"))));
+        };
+        gravador.etapas().sincronizaDanfe = [nfe](const QString& modelo, qint64 coo, qint64 numeroEcf) {
+            Sincroniza_Danfe(*nfe, modelo, coo, numeroEcf);
+        };
+    }
     venda.dados.coo = venda.coo;
     venda.dados.diario = venda.id;
     if (!gravador.Gravar_a_venda(venda.itens, venda.dados).gravadaLocal) {
@@ -85,7 +136,7 @@ ResultadoReconciliacao ReconciliacaoVenda::reconcilia(bool perguntaDispositivo)
                 ++r.pendentes;
                 break;
             }
-            switch (documentoNoDispositivo(venda)) {
+            switch (documentoNoDispositivo(venda, r)) {
             case Documento::Fechado:
                 grava(venda, r);
                 break;

@@ -8,7 +8,9 @@
 // still open, or one the device never opened, gives its items back to the
 // sale in progress: the restore question that follows offers them, so no
 // path sells them twice without the operator's choice. A sale recorded whose
-// cash book was left unposted gets what the cash book lacks.
+// cash book was left unposted gets what the cash book lacks. An NFC-e is
+// settled by its note: authorised, the sale is recorded; not answered, the
+// sale goes back keeping the note's number.
 #include "checkout/diario_fechamento.h"
 
 class TdtmMerkal;
@@ -21,6 +23,9 @@ struct ResultadoReconciliacao {
     int devolvidas = 0;    // given back as the interrupted sale's items
     int caixa = 0;         // cash book completed
     int pendentes = 0;     // left for another time (recording failed, store or device out of reach)
+    // An NFC-e sale given back whose note was not answered: the sale keeps
+    // the note's number, so that the note is sent again, never another one.
+    qint64 numeroNfce = 0, serieNfce = 0;
 };
 
 class ReconciliacaoVenda {
@@ -38,7 +43,8 @@ public:
 private:
     enum class Documento { Fechado, Aberto, NaoEmitido, Desconhecido };
     ResultadoReconciliacao reconcilia(bool perguntaDispositivo);
-    Documento documentoNoDispositivo(const VendaDiario& venda);
+    Documento documentoNoDispositivo(const VendaDiario& venda, ResultadoReconciliacao& r);
+    Documento notaDaVenda(const VendaDiario& venda, ResultadoReconciliacao& r);
     void grava(VendaDiario venda, ResultadoReconciliacao& r);
 
     TdtmPDV& pdv_;

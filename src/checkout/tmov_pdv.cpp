@@ -271,14 +271,18 @@ void Tmov_PDV::primeiraAtivacao()
     zeraComponentes();
     // Sales journaled by a closing that did not finish: recorded when the
     // device closed their document, otherwise given back for the restore below.
+    ResultadoReconciliacao reconciliacao;
     if (ativa)
-        ReconciliacaoVenda(pdv_, &merkal_, receber_, nfe_, numero_, equipamento_).Reconcilia_Na_Ativacao();
+        reconciliacao = ReconciliacaoVenda(pdv_, &merkal_, receber_, nfe_, numero_, equipamento_).Reconcilia_Na_Ativacao();
     if (entradaLiberada_) {
         edtBarras->setReadOnly(false);
         // A sale the till was interrupted in is offered back (it needs the device).
         RestauracaoVenda restauracao(venda_, *busca_, *registro_, pdv_);
         restauracao.defineStatus([this](const QString& status) { say_status_frente(status); });
         restauracao.Verificar_venda_pendente();
+        // Restored, it sends its unanswered note again under the same number.
+        if (venda_.temItens() && reconciliacao.numeroNfce > 0)
+            venda_.numeroNfce() = {reconciliacao.numeroNfce, reconciliacao.serieNfce};
         addItem();
         mostraItens();
         edtBarras->setFocus();

@@ -28,9 +28,6 @@
 
 namespace {
 
-std::unique_ptr<TfrmNFE_2G> g_troca;
-TdtmNFE* g_dtmTroca = nullptr;
-
 QString Dinheiro(double v) { return Formata_Numero(QStringLiteral("#0.00"), v); }
 
 std::optional<PessoaNfce> Pessoa(TdtmPDV& pdv, qint64 codigo)
@@ -122,21 +119,6 @@ ItemVendaNfce Item_Nfce(const ItemVenda& i)
 }
 
 }  // namespace
-
-TfrmNFE_2G& Troca_Nfce(TdtmNFE& dtm)
-{
-    if (!g_troca || g_dtmTroca != &dtm) {
-        g_troca = std::make_unique<TfrmNFE_2G>(dtm);
-        g_dtmTroca = &dtm;
-    }
-    return *g_troca;
-}
-
-void Recria_Troca_Nfce()
-{
-    g_troca.reset();
-    g_dtmTroca = nullptr;
-}
 
 bool Reserva_Numero_Nfce(TdtmPDV& pdv, VendaPdv& venda)
 {

@@ -14,11 +14,6 @@ class TfrmNFE_2G;
 class Tmov_PDV;
 class VendaPdv;
 
-// The exchange object with the emitter, made once for the invoice module
-// and kept for the run; Recria_Troca_Nfce makes it anew at the next use.
-TfrmNFE_2G& Troca_Nfce(TdtmNFE& dtm);
-void Recria_Troca_Nfce();
-
 // Reserves the sale's NFC-e series and number when it has none yet. False
 // (the operator told) when no number could be taken.
 bool Reserva_Numero_Nfce(TdtmPDV& pdv, VendaPdv& venda);

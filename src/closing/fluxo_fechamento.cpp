@@ -309,6 +309,7 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
         // Authorised: from here on the sale is recorded with this note,
         // whatever happens to the printing.
         (void)diario.documentoFechado(gravacao.diario, resultado);
+        Ponto_Controle(QStringLiteral("fechamento: antes do DANFE"));
         nfce.imprimeDanfe(dados);
         Ponto_Controle(QStringLiteral("fechamento: depois do DANFE"));
     }

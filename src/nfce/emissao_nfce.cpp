@@ -2,6 +2,7 @@
 
 #include "base/datas.h"
 #include "base/dialogos.h"
+#include "base/ponto_controle.h"
 #include "base/relogio.h"
 #include "base/textos.h"
 #include "data/dtm_nfe.h"
@@ -165,9 +166,11 @@ int EmissaoNfce::EnviarNotaEletronica_NFC_E(NotaNfce& nota, const ConfigNfe& emp
         if (!Registra_Envio_Nota(dtm_, numero, textoSerie.left(3), 65, troca_.filial, nota.Nro_Aleat_Envio,
                                  troca_.dataEnvio, troca_.timerEnvio))
             throw std::runtime_error("registro da nota não foi gravado");
+        Ponto_Controle(QStringLiteral("nfce: depois do registro"));
         if (!troca_.Enviar_por_BD(troca_.caminhos.local, k_modelo) &&
             !troca_.Nome_dos_arquivos(QStringLiteral("COPIAR"), {}, 0, 0))
             throw std::runtime_error("pedido não foi entregue ao emissor");
+        Ponto_Controle(QStringLiteral("nfce: depois da entrega"));
     } catch (const std::exception& erro) {
         Dialogos().Mensagem(QStringLiteral("Nota NFC-e ") + n.nro_not + QStringLiteral(" nao Gerada\n\r") +
                             QString::fromUtf8(erro.what()));
@@ -177,6 +180,7 @@ int EmissaoNfce::EnviarNotaEletronica_NFC_E(NotaNfce& nota, const ConfigNfe& emp
     for (int vez = 0; vez < 601; ++vez) {
         troca_.AjustaCnpj_do_Emitente(n.cnpj_emitente, k_modelo);
         if (troca_.ColetaRetorno(QStringLiteral("Nota"), n.email_NFE, k_modelo, textoSerie, numero, QString()) != 0) {
+            Ponto_Controle(QStringLiteral("nfce: depois da resposta"));
             const SituacaoNota s = situacao(numero, serie);
             if (Autorizada(s.status))
                 return autorizada(nota, numero, serie);

@@ -48,10 +48,12 @@ public:
 
     // The note's progress row (by number and series, model 65).
     SituacaoNota situacao(qint64 numero, qint64 serie);
+    // Reads what the emitter answered to an earlier request of the note, if
+    // anything; true when an answer was recorded.
+    bool recolheRespostaPendente(qint64 numero, qint64 serie, const QString& email);
 
 private:
     int autorizada(const NotaNfce& nota, qint64 numero, qint64 serie);
-    bool recolheRespostaPendente(qint64 numero, qint64 serie, const QString& email);
 
     TfrmNFE_2G& troca_;
     TdtmNFE& dtm_;

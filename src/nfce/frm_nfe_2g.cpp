@@ -16,7 +16,30 @@
 
 #include <QDir>
 #include <algorithm>
+#include <memory>
 #include <QFile>
+
+namespace {
+
+std::unique_ptr<TfrmNFE_2G> g_troca;
+TdtmNFE* g_dtmTroca = nullptr;
+
+}  // namespace
+
+TfrmNFE_2G& Troca_Nfce(TdtmNFE& dtm)
+{
+    if (!g_troca || g_dtmTroca != &dtm) {
+        g_troca = std::make_unique<TfrmNFE_2G>(dtm);
+        g_dtmTroca = &dtm;
+    }
+    return *g_troca;
+}
+
+void Recria_Troca_Nfce()
+{
+    g_troca.reset();
+    g_dtmTroca = nullptr;
+}
 
 TfrmNFE_2G::TfrmNFE_2G(TdtmNFE& dtm) : dtm_(dtm)
 {

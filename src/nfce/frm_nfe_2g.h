@@ -97,3 +97,9 @@ private:
     bool emitentesDados_ = false;
     int atual_ = 0;
 };
+
+// The exchange object of the invoice module, made once and kept for the run;
+// Recria_Troca_Nfce makes it anew at the next use (after the emitter was
+// asked to restart).
+TfrmNFE_2G& Troca_Nfce(TdtmNFE& dtm);
+void Recria_Troca_Nfce();

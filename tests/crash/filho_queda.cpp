@@ -7,6 +7,7 @@
 #include "closing/fluxo_fechamento.h"
 #include "data/config_geral.h"
 #include "data/dtm_merkal.h"
+#include "data/dtm_nfe.h"
 #include "data/dtm_pdv.h"
 #include "fiscal/dispositivo_fiscal.h"
 #include "fiscal/ecf_simulado.h"
@@ -113,6 +114,8 @@ public:
             Falha(QStringLiteral("loja fora de alcance: ") + loja);
         libAcbrEcf().defineComponente(std::make_unique<EcfSimulado>(Arquivo(QStringLiteral("AcbrECF001.ini"))));
         Instala_Servico_Fechamento(&fechamento_);
+        if (QFile::exists(Arquivo(QStringLiteral("Danfe_PDV.kzt"))))
+            nfe_ = std::make_unique<TdtmNFE>(Arquivo(QStringLiteral("Danfe_PDV.kzt")));
     }
     ~Caixa()
     {
@@ -127,7 +130,7 @@ public:
     // Opens the till: its first activation settles what a crash left.
     QLineEdit* abre()
     {
-        tela_ = std::make_unique<Tmov_PDV>(1, *pdv_, merkal_, nullptr);
+        tela_ = std::make_unique<Tmov_PDV>(1, *pdv_, merkal_, nfe_.get());
         tela_->show();
         return tela_->findChild<QLineEdit*>(QStringLiteral("edtBarras"));
     }
@@ -140,14 +143,23 @@ public:
         return barras;
     }
     TdtmPDV& pdv() { return *pdv_; }
+    Tmov_PDV& tela() { return *tela_; }
 
 private:
     DialogosFilho dialogos_;
     std::unique_ptr<TdtmPDV> pdv_;
     TdtmMerkal merkal_;
+    std::unique_ptr<TdtmNFE> nfe_;
     FechamentoVenda fechamento_;
     std::unique_ptr<Tmov_PDV> tela_;
 };
+
+// F4, and the payment screen confirmed with the cash row holding the total.
+void Fecha_Em_Dinheiro(QLineEdit* barras)
+{
+    Quando_Modal([](QWidget* pagamento) { Tecla(pagamento, Qt::Key_F9); });
+    Tecla(barras, Qt::Key_F4);
+}
 
 void Vende_Dois_Itens(QLineEdit* barras)
 {
@@ -196,8 +208,7 @@ int Trabalha(const PedidoFilho& p)
         Caixa caixa(p.resposta);
         QLineEdit* barras = caixa.abreParaVender();
         Vende_Dois_Itens(barras);
-        Quando_Modal([](QWidget* pagamento) { Tecla(pagamento, Qt::Key_F9); });  // the cash row holds the total
-        Tecla(barras, Qt::Key_F4);
+        Fecha_Em_Dinheiro(barras);
         return FILHO_CONCLUIDO;
     }
     case Trabalho::CancelaItem: {
@@ -220,6 +231,13 @@ int Trabalha(const PedidoFilho& p)
         caixa.abre();
         return FILHO_CONCLUIDO;
     }
+    case Trabalho::ReinicioFecha: {
+        Caixa caixa(p.resposta);
+        QLineEdit* barras = caixa.abre();
+        if (barras && !barras->isReadOnly() && caixa.tela().venda().temItens() && caixa.tela().venda().total() > 0)
+            Fecha_Em_Dinheiro(barras);
+        return FILHO_CONCLUIDO;
+    }
     case Trabalho::Atualizacao:
         return Atualiza_Banco();
     }
@@ -238,6 +256,7 @@ QString Nome_Trabalho(Trabalho t)
     case Trabalho::Importacao: return QStringLiteral("importacao");
     case Trabalho::Atualizacao: return QStringLiteral("atualizacao");
     case Trabalho::Reinicio: return QStringLiteral("reinicio");
+    case Trabalho::ReinicioFecha: return QStringLiteral("reinicio-fecha");
     }
     return {};
 }
@@ -249,7 +268,7 @@ int Executa_Filho(int argc, char** argv)
     PedidoFilho p;
     const QString trabalho = QString::fromUtf8(argv[2]);
     for (Trabalho t : {Trabalho::Venda, Trabalho::CancelaItem, Trabalho::Suprimento, Trabalho::Sangria,
-                       Trabalho::Importacao, Trabalho::Atualizacao, Trabalho::Reinicio})
+                       Trabalho::Importacao, Trabalho::Atualizacao, Trabalho::Reinicio, Trabalho::ReinicioFecha})
         if (Nome_Trabalho(t) == trabalho)
             p.trabalho = t;
     p.ponto = QString::fromUtf8(argv[3]);

@@ -2,6 +2,7 @@
 // The child side of the crash harness: the test program run again as a till
 // (or cash screen, import, upgrade) on the program folder MERKAL_PDV_HOME,
 // stopped by SIGKILL the `vez`-th time the work reaches the point `ponto`.
+// A folder holding an invoice database ("Danfe_PDV.kzt") is an NFC-e till.
 #include <QString>
 
 // What a child does on the program folder.
@@ -13,6 +14,7 @@ enum class Trabalho {
     Importacao,    // the till opened with an update file waiting (imported at the first activation)
     Atualizacao,   // the upgrade window's button on the local database
     Reinicio,      // the till opened again: reconciliation and the restore question
+    ReinicioFecha, // the till opened again, and a restored sale closed paid in cash
 };
 
 QString Nome_Trabalho(Trabalho t);

@@ -10,12 +10,14 @@
 #include "data/atualizacao_pdv.h"
 #include "data/config_geral.h"
 #include "data/dtm_merkal.h"
+#include "data/dtm_nfe.h"
 #include "data/dtm_pdv.h"
 #include "data/script_sql.h"
 #include "support/banco_teste.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -40,6 +42,7 @@ struct Caso {
     const char* resposta;                   // to the restore question of the last start
     const char* pontoNaRetomada = nullptr;  // a first start, answered "SIM", killed there as well
     const char* falha = nullptr;            // a fault of the recovery the case shows: skipped, naming it
+    bool nfce = false;                      // the till issues NFC-e with the simulated emitter
 };
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
@@ -83,6 +86,16 @@ const Caso CASOS[] = {
     {"SangriaDepoisDoDispositivo", Trabalho::Sangria, "caixa: sangria depois do dispositivo", 1, "NAO"},
     {"ImportacaoPrimeiraPausa", Trabalho::Importacao, "importacao: linha", 1, "NAO"},
     {"ImportacaoSegundaPausa", Trabalho::Importacao, "importacao: linha", 2, "NAO"},
+    // NFC-e: the note's progress row committed, the request handed over, the
+    // answer read, the note authorised before the journal knew it, the DANFE
+    // not yet printed. The start after it closes a restored sale.
+    {"NfceDepoisDoRegistro", Venda, "nfce: depois do registro", 1, "SIM", nullptr, nullptr, true},
+    {"NfceDepoisDoRegistroGuardada", Venda, "nfce: depois do registro", 1, "NAO", nullptr, nullptr, true},
+    {"NfceDepoisDaEntrega", Venda, "nfce: depois da entrega", 1, "SIM", nullptr, nullptr, true},
+    {"NfceDepoisDaResposta", Venda, "nfce: depois da resposta", 1, "SIM", nullptr, nullptr, true},
+    {"NfceAutorizadaAntesDoDiario", Venda, "fechamento: depois do dispositivo", 1, "SIM", nullptr, nullptr, true},
+    {"NfceAntesDoDanfe", Venda, "fechamento: antes do DANFE", 1, "SIM", nullptr, nullptr, true},
+    {"NfceGravacaoDepoisDoCommitLocal", Venda, "gravacao: depois do commit local", 1, "SIM", nullptr, nullptr, true},
     {"AtualizacaoPrimeiroPasso", Trabalho::Atualizacao, "atualizacao: passo", 1, "NAO"},
     {"AtualizacaoPassoDoMeio", Trabalho::Atualizacao, "atualizacao: passo", 30, "NAO"},
 };
@@ -116,7 +129,15 @@ protected:
             GTEST_SKIP() << "sem servidor Firebird de teste (MERKAL_TESTE_SERVIDOR)";
         qputenv("MERKAL_PDV_HOME", pasta.caminho("").toUtf8());
     }
-    void TearDown() override { qunsetenv("MERKAL_PDV_HOME"); }
+    void TearDown() override
+    {
+        if (emissor_.state() != QProcess::NotRunning) {
+            emissor_.terminate();
+            emissor_.waitForFinished(3000);
+        }
+        qunsetenv("MERKAL_PDV_DRIVES");
+        qunsetenv("MERKAL_PDV_HOME");
+    }
 
     QString arquivo(const QString& nome) const { return pasta.caminho(nome); }
     QString naLoja(const QString& nome) const { return Servidor_Teste() + ":" + pasta.caminho(nome); }
@@ -165,6 +186,43 @@ protected:
         ASSERT_TRUE(merkal.dtmConectBancoCx(true));
         Executa_Script(merkal.ibtCaixa, "INSERT INTO CONTASC VALUES (1, 'C', 'Vendas a vista', 1, 1, 0, 0, 0, 0);");
     }
+
+    // The till issues NFC-e: an Epson thermal printer on a file port, the
+    // company and the emitter's folder in the settings, the till's and the
+    // store's invoice databases, products that may go into a note, and the
+    // simulated emitter running beside the till for the whole case.
+    void preparaNfce()
+    {
+        {
+            TdtmPDV pdv(arquivo("pdv.kzt"));
+            pdv.dtmConectBanco(true);
+            Grava_Valor_Referencia(pdv, "ecfModelo1", "S", "NFC-e-Epson");
+            Grava_Valor_Referencia(pdv, "ecfPorta1", "S", arquivo("danfe.prn"));
+            Grava_Valor_Referencia(pdv, "nfce_edtCnpj", "S", "12.345.678/0002-95");
+            Grava_Valor_Referencia(pdv, "nfce_edtRazao", "S", "MERCADO DA ESQUINA LTDA");
+            Grava_Valor_Referencia(pdv, "nfce_edtUf", "S", "SP");
+            Grava_Valor_Referencia(pdv, "nfce_edtPathNFCE", "S", "C:\\NFE\\NFCE");
+            Grava_Valor_Referencia(pdv, "nfce_edtUf_cod", "I", 35);
+            Grava_Valor_Referencia(pdv, "nfce_edtSerieNfce", "I", 1);
+            Grava_Valor_Referencia(pdv, "nfce_edtHomolagacao", "B", true);
+            Grava_Valor_Referencia(pdv, "edt_path_BD_Danfe", "S", naLoja("danfe_loja.kzt"));
+            ASSERT_TRUE(pdv.dtmPdvCommit());
+        }
+        Cria_Banco_Fixture(naLoja("danfe_loja.kzt"), {"nfe_merkal.sql"});
+        { TdtmNFE nfe(arquivo("Danfe_PDV.kzt")); }  // made and brought up to date
+        TdtmMerkal merkal;
+        ASSERT_TRUE(merkal.dtmConectBanco(true, naLoja("merkal.kzt")));
+        Executa_Script(merkal.ibtMerkal,
+                       "UPDATE PRODUTO SET PRO_NCM='10063021', PRO_CFOP_EST='5.102', PRO_ICMS_CST='000', "
+                       "PRO_TRIB_PC=4, PRO_UNI='UN', PRO_ICMS_PROG='T18', PRO_ICMS_ALIQ=18;");
+        qputenv("MERKAL_PDV_DRIVES", arquivo("drives").toUtf8());
+        QDir().mkpath(emissorPasta() + "/-fil");
+        QDir().mkpath(emissorPasta() + "/-resp");
+        emissor_.start(QStringLiteral(MERKAL_EMISSOR),
+                       {"--pasta", emissorPasta(), "--intervalo", "10", "--estavel", "30"});
+        ASSERT_TRUE(emissor_.waitForStarted());
+    }
+    QString emissorPasta() const { return arquivo("drives") + "/c/NFE/NFCE"; }
 
     // The update file and its trigger, as the store's program leaves them.
     void preparaImportacao()
@@ -243,12 +301,44 @@ protected:
         Leitura local, loja, livroCaixa;
     };
     void confereVenda(const Caso& c, Bancos& b);
+    void confereNfce(const Caso& c, Bancos& b);
     void confereCaixaBalcao(const Caso& c, Bancos& b);
 
     PastaTeste pasta;
     QString relato_;  // the children's output, shown when a check fails
     int filhos_ = 0;
+    QProcess emissor_;
 };
+
+void QuedaTest::confereNfce(const Caso& c, Bancos& b)
+{
+    // Every note the emitter authorised is one local sale under its number,
+    // and no sale lacks its note.
+    Leitura notas(arquivo("Danfe_PDV.kzt"));
+    const QStringList autorizadas =
+        Ordenada(notas("select nro_nota from DANFENFE where status_nfe between 2 and 5 and modelo_nf=65"));
+    EXPECT_EQ(Ordenada(b.local("select cup_coo from ecf_cupom where cup_mod_ecf='NFC-E'")), autorizadas)
+        << "notas autorizadas x vendas locais";
+    EXPECT_EQ(b.local("select count(*) from ecf_cupom where cup_mod_ecf<>'NFC-E'"), QStringList{"0"});
+    // A restored sale was closed by the start; a kept one waits as a pre-sale.
+    EXPECT_EQ(autorizadas, QString(c.resposta) == QLatin1String("SIM") ? QStringList{"1"} : QStringList{})
+        << "vendas com nota";
+    // The note of the sale was never asked for under another number.
+    QStringList numeros;
+    static const QRegularExpression pedido("nfce001(\\d{9})#");
+    QRegularExpressionMatchIterator i = pedido.globalMatch(QString::fromLatin1(
+        [&] { QFile f(emissorPasta() + "/emissor.log"); return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(); }()));
+    while (i.hasNext())
+        numeros << QString::number(i.next().captured(1).toLongLong());
+    numeros.removeDuplicates();
+    EXPECT_EQ(numeros, QString(c.ponto).startsWith("nfce: depois do registro") && QString(c.resposta) != "SIM"
+                           ? QStringList{}
+                           : QStringList{"1"})
+        << "números pedidos ao emissor";
+    // The store has the sales the till recorded, each marked sent.
+    EXPECT_EQ(Ordenada(b.loja("select NRO_CUPOM from CUPOM_FISCAL")), autorizadas) << "CUPOM_FISCAL x notas";
+    EXPECT_EQ(b.local("select count(*) from ecf_cupom where cup_sinc<>1"), QStringList{"0"}) << "vendas não enviadas";
+}
 
 void QuedaTest::confereVenda(const Caso& c, Bancos& b)
 {
@@ -342,6 +432,9 @@ TEST_P(QuedaTest, SobreviveAoSigkill)
 
     const bool caixaBalcao = c.trabalho == Trabalho::Suprimento || c.trabalho == Trabalho::Sangria;
     ASSERT_NO_FATAL_FAILURE(preparaCaixa(caixaBalcao));
+    if (c.nfce) {
+        ASSERT_NO_FATAL_FAILURE(preparaNfce());
+    }
     if (c.trabalho == Trabalho::Importacao) {
         ASSERT_NO_FATAL_FAILURE(preparaImportacao());
     }
@@ -355,13 +448,15 @@ TEST_P(QuedaTest, SobreviveAoSigkill)
         EXPECT_EQ(Leitura(arquivo("pdv.kzt"))("select count(*) from Pessoa"), QStringList{"0"});
         EXPECT_TRUE(QFile::exists(arquivo("AtualizarDados.txt")));
     }
-    ASSERT_NO_FATAL_FAILURE(terminaNormalmente(Trabalho::Reinicio, c.resposta));
+    ASSERT_NO_FATAL_FAILURE(terminaNormalmente(c.nfce ? Trabalho::ReinicioFecha : Trabalho::Reinicio, c.resposta));
 
     Bancos b{Leitura(arquivo("pdv.kzt")), Leitura(naLoja("merkal.kzt")), Leitura(naLoja("caixaKzt.kzt"))};
     // Each database attaches and answers.
     for (Leitura* l : {&b.local, &b.loja, &b.livroCaixa})
         EXPECT_EQ((*l)("select count(*) from rdb$database"), QStringList{"1"});
-    if (c.trabalho == Trabalho::Venda || c.trabalho == Trabalho::CancelaItem) {
+    if (c.nfce) {
+        confereNfce(c, b);
+    } else if (c.trabalho == Trabalho::Venda || c.trabalho == Trabalho::CancelaItem) {
         confereVenda(c, b);
     } else if (caixaBalcao) {
         confereCaixaBalcao(c, b);
