@@ -7,6 +7,7 @@
 #include "closing/fluxo_fechamento.h"
 #include "data/dtm_nfe.h"
 #include "fiscal/escpos/decodificador_escpos.h"
+#include "nfce/frm_nfe_2g.h"
 #include "nfce/registro_danfe.h"
 
 #include <QPlainTextEdit>
@@ -38,6 +39,7 @@ protected:
     void TearDown() override
     {
         TelaPdvTest::TearDown();
+        Recria_Troca_Nfce();  // the run's exchange object goes with this database
         nfe.reset();
         Instala_Servico_Fechamento(nullptr);
         emissor.terminate();
@@ -188,4 +190,17 @@ TEST_F(NotaCanceladaPeloEmissorTest, ONovoFechamentoTomaOutroNumero)
     EXPECT_EQ(total->text(), "0,00");
     EXPECT_EQ(notas("nro_nota || ':' || status_nfe"), (QStringList{"1:6", "2:5"}));
     EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select cup_coo from ecf_cupom"), QStringList{"2"});
+}
+
+TEST_F(FechamentoNfceTest, ItemSemODadoFiscalNaoEntraNaVenda)
+{
+    // The feijão without its ICMS rate: refused before it takes a number.
+    Executa_Script(merkal->ibtMerkal, "UPDATE PRODUTO SET PRO_ICMS_ALIQ=0 WHERE PRO_COD=20;");
+    ASSERT_TRUE(merkal->dtmCommit());
+    digita("20");
+    EXPECT_EQ(total->text(), "0,00");
+    const QString mostrado = dialogos.textos().join("|");
+    EXPECT_TRUE(mostrado.contains("Campos para NFC-e não informados:") && mostrado.contains("Aliquota de ICMS não informada."))
+        << mostrado.toStdString();
+    EXPECT_TRUE(recuperacao().isEmpty());
 }

@@ -4,6 +4,7 @@
 // nothing had to be sent.
 #include "base/dialogos.h"
 #include "nfce/cancelamento_nfce.h"
+#include "nfce/tfrm_print_notas_lum.h"
 #include "troca_emissor_teste.h"
 
 #include <QDir>
@@ -233,4 +234,15 @@ TEST_F(CancelamentoNFCeTest, PedidoQueNaoChegaAoEmissorEDitoNaHora)
                                         "Pedido de cancelamento da nota fiscal 3 não foi entregue ao emissor."}));
     EXPECT_EQ(amb.relogio().monotonicoMs(), antes);  // no wait for an answer that cannot come
     EXPECT_EQ(danfe("status_nfe", 3), QStringList{"2"});
+}
+
+TEST_F(CancelamentoNFCeTest, AJanelaDeOpcoesCancelaPelaEntradaDaNota)
+{
+    iniciaEmissor({});
+    autorizada(7);
+    dialogos.respondeTexto(QString("Cliente desistiu da compra"));
+    EXPECT_TRUE(TfrmPrintNotasLum::CancelarNFE(*dtm, k_cnpj, {7, 1}, "65"));
+    EXPECT_EQ(danfe("status_nfe || ':' || des_status_nfe", 7), QStringList{"6:CANCELADA"});
+    EXPECT_FALSE(TfrmPrintNotasLum::CancelarNFE(*dtm, "", {}, "65"));  // nothing to cancel is no success
+    Recria_Troca_Nfce();  // the run's exchange object goes with this database
 }
