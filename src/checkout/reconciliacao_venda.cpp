@@ -2,13 +2,13 @@
 
 #include "base/dialogos.h"
 #include "base/textos.h"
+#include "checkout/sincronizacao_vendas.h"
 #include "data/config_geral.h"
 #include "data/dtm_pdv.h"
 #include "data/numeracao_nfce.h"
 #include "fiscal/dispositivo_fiscal.h"
 #include "nfce/emissao_nfce.h"
 #include "nfce/frm_nfe_2g.h"
-#include "nfce/sincroniza_danfe.h"
 
 namespace {
 
@@ -95,9 +95,7 @@ void ReconciliacaoVenda::grava(VendaDiario venda, ResultadoReconciliacao& r)
                                                      QStringLiteral("65"), numero,
                                                      QString::number(Busca_Nros_Nfce(*pdv, QStringLiteral("serie_nfce"))));
         };
-        gravador.etapas().sincronizaDanfe = [nfe](const QString& modelo, qint64 coo, qint64 numeroEcf) {
-            Sincroniza_Danfe(*nfe, modelo, coo, numeroEcf);
-        };
+        gravador.etapas().sincronizaDanfe = Copia_Danfe_Da_Venda(pdv_, *nfe);
     }
     venda.dados.coo = venda.coo;
     venda.dados.diario = venda.id;

@@ -9,6 +9,7 @@
 #include "data/dtm_merkal.h"
 #include "data/dtm_nfe.h"
 #include "data/dtm_pdv.h"
+#include "data/numeracao_nfce.h"
 #include "data/dtm_receber.h"
 #include "data/execucao.h"
 #include "data/firebird.h"
@@ -648,6 +649,14 @@ TotaisReducaoZ Totais_Reducao_Z(const std::vector<TotalizadorRdz>& totalizadores
     return t;
 }
 
+std::function<void(const QString&, qint64, qint64)> Copia_Danfe_Da_Venda(TdtmPDV& pdv, TdtmNFE& nfe)
+{
+    return [&pdv, &nfe](const QString& modelo, qint64 coo, qint64 numeroEcf) {
+        const bool nfce = modelo.trimmed().compare(QLatin1String("NFC-E"), Qt::CaseInsensitive) == 0;
+        Sincroniza_Danfe(nfe, modelo, coo, nfce ? Busca_Nros_Nfce(pdv, QStringLiteral("serie_nfce")) : numeroEcf);
+    };
+}
+
 ResultadoSincronizacao Sincroniza_Pendentes(TdtmPDV& pdv, TdtmMerkal& merkal, TdtmReceber* receber, TdtmNFE* nfe,
                                             const QString& estado, const QString& completa,
                                             const std::function<void(const QString&)>& status)
@@ -658,9 +667,7 @@ ResultadoSincronizacao Sincroniza_Pendentes(TdtmPDV& pdv, TdtmMerkal& merkal, Td
     SincronizacaoVendas s(pdv, merkal, receber, nfe);
     s.defineStatus(status);
     if (nfe)
-        s.sincronizaDanfe = [nfe](const QString& modelo, qint64 coo, qint64 numeroEcf) {
-            Sincroniza_Danfe(*nfe, modelo, coo, numeroEcf);
-        };
+        s.sincronizaDanfe = Copia_Danfe_Da_Venda(pdv, *nfe);
     return s.Sincronizar_Vendas(estado, caminho("edt_path_BD_Merkal"), completa, caminho("edt_path_BD_Danfe"),
                                 caminho("edt_path_BD_Receber"));
 }

@@ -106,6 +106,13 @@ TotaisReducaoZ Totais_Reducao_Z(const std::vector<TotalizadorRdz>& totalizadores
 QString Texto_Cancelamento_Scantech(const QDate& data, const QString& hora, const QStringList& itens, double desconto,
                                     double acrescimo, double total, const QString& cpfCnpj, const QString& formaPgto);
 
+// The copy of a coupon's invoice to the store's invoice database, as the
+// recording and the synchronisation run it: an NFC-e's note is found by its
+// number and the till's NFC-e series (the device number a fiscal printer
+// gives is always 1 in NFC-e mode, which missed the notes of any other series).
+std::function<void(const QString& modelo, qint64 coo, qint64 numeroEcf)> Copia_Danfe_Da_Venda(TdtmPDV& pdv,
+                                                                                             TdtmNFE& nfe);
+
 // A run over the till's databases with the paths of its settings
 // ("edt_path_BD_Merkal", "edt_path_BD_Danfe", "edt_path_BD_Receber").
 ResultadoSincronizacao Sincroniza_Pendentes(TdtmPDV& pdv, TdtmMerkal& merkal, TdtmReceber* receber, TdtmNFE* nfe,

@@ -142,7 +142,7 @@ qint64 EtapaNfce::executa(const FechamentoCupom& dados)
 {
     VendaPdv& venda = estado_.venda;
     if (!estado_.nfe) {
-        Dialogos().Mensagem(QStringLiteral("Banco de dados do danfe não configurado."));
+        Dialogos().Mensagem(QStringLiteral("Banco de dados da nota fiscal eletrônica não está disponível."));
         return 0;
     }
     if (!Reserva_Numero_Nfce(estado_.pdv, venda))

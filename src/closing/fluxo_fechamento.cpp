@@ -14,7 +14,6 @@
 #include "checkout/gravacao_venda.h"
 #include "checkout/reconciliacao_venda.h"
 #include "checkout/sincronizacao_vendas.h"
-#include "nfce/sincroniza_danfe.h"
 #include "checkout/itens_spooler.h"
 #include "closing/etapa_nfce.h"
 #include "closing/leitura_subtotal.h"
@@ -324,9 +323,7 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
         gravador.etapas().recebimentoNfce = [&nfce] { return nfce.recebimento(); };
     // An NFC-e's progress row goes to the store with the coupon.
     if (estado.nfe)
-        gravador.etapas().sincronizaDanfe = [nfe = estado.nfe](const QString& modelo, qint64 coo, qint64 numeroEcf) {
-            Sincroniza_Danfe(*nfe, modelo, coo, numeroEcf);
-        };
+        gravador.etapas().sincronizaDanfe = Copia_Danfe_Da_Venda(estado.pdv, *estado.nfe);
     // With this sale in the store, what earlier sales left pending follows it.
     gravador.etapas().sincronizaPendentes = [&](const QString& status) {
         Sincroniza_Pendentes(estado.pdv, estado.merkal, estado.receber, estado.nfe, status, QStringLiteral("NAO"),

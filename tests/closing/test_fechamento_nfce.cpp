@@ -65,7 +65,8 @@ protected:
                  {"nfce_edtRegime", "1 - Simples Nacional"}})
             Grava_Valor_Referencia(*pdv, chave, "S", valor);
         Grava_Valor_Referencia(*pdv, "nfce_edtUf_cod", "I", 35);
-        Grava_Valor_Referencia(*pdv, "nfce_edtSerieNfce", "I", 1);
+        // Series 2: the store's copy of a note must find it by its own series.
+        Grava_Valor_Referencia(*pdv, "nfce_edtSerieNfce", "I", 2);
         Grava_Valor_Referencia(*pdv, "nfce_edtHomolagacao", "B", true);
         // The store's invoice database, where each note's progress row is copied.
         danfeLoja = Cria_Banco_Fixture(naLoja("danfe_loja.kzt"), {"nfe_merkal.sql"});
