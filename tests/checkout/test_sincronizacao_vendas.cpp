@@ -391,8 +391,11 @@ TEST_F(SincronizacaoVendasTest, ANotaDoCupomVaiParaALojaComEle)
     TdtmNFE nfe(Cria_Banco_Fixture(pasta.caminho("danfe.kzt"), {"nfe_merkal.sql"}));
     nfe.dtmConectBanco(true);
     ASSERT_TRUE(nfe.dtmConectBanco_Merkal(true, Cria_Banco_Fixture(PdvTeste::naLoja("loja_nfe.kzt"), {"nfe_merkal.sql"})));
+    // The note is found by the till's NFC-e series, not by the device number.
     Executa_Script(nfe.ibtNFE, "INSERT INTO DANFENFE (NRO_NOTA, SERIE_NOTA, COD_FILIAL, MODELO_NF, STATUS_NFE) "
-                               "VALUES (801, '7', 0, 65, 2);");
+                               "VALUES (801, '3', 0, 65, 2);");
+    Grava_Valor_Referencia(*pdv, "nfce_edtSerieNfce", "I", 3);
+    ASSERT_TRUE(pdv->dtmPdvCommit());
     pendente(801);
     Executa_Script(pdv->ibtPDV, "UPDATE ECF_CUPOM SET CUP_MOD_ECF = 'NFC-E' WHERE CUP_COO = 801;");
     const ResultadoSincronizacao r = Sincroniza_Pendentes(*pdv, *merkal, &receber, &nfe, "T", "NAO", {});
