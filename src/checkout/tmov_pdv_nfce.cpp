@@ -14,10 +14,13 @@ void Tmov_PDV::painelNfce(const QString& acao, const QString& texto)
             memoNfce->setObjectName(QStringLiteral("memoNfce"));
             memoNfce->setReadOnly(true);
             memoNfce->setFocusPolicy(Qt::NoFocus);
+            // The note's lines are 56 characters: small enough to fit the
+            // panel's width, and never wrapped.
             QFont f(QStringLiteral("DejaVu Sans Mono"));
             f.setStyleHint(QFont::Monospace);
-            f.setPointSize(7);
+            f.setPixelSize(8);
             memoNfce->setFont(f);
+            memoNfce->setLineWrapMode(QPlainTextEdit::NoWrap);
         }
         memoNfce->clear();
         memoNfce->setGeometry(709, 220, 295, 493);
