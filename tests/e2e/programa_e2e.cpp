@@ -28,14 +28,14 @@ ProgramaE2e::~ProgramaE2e()
     }
 }
 
-bool ProgramaE2e::preparaPasta()
+bool ProgramaE2e::preparaPasta(const QStringList& opcoes)
 {
     QDir(pasta_).removeRecursively();
     QDir(capturas_).removeRecursively();
     QDir().mkpath(capturas_);
     QProcess script;
     script.setProcessChannelMode(QProcess::MergedChannels);
-    script.start(kRaiz + QStringLiteral("/scripts/pasta-demo"), {pasta_, kBuild});
+    script.start(kRaiz + QStringLiteral("/scripts/pasta-demo"), opcoes + QStringList{pasta_, kBuild});
     const bool ok = script.waitForFinished(120000) && script.exitStatus() == QProcess::NormalExit &&
                     script.exitCode() == 0;
     if (!ok)

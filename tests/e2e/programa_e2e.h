@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -20,8 +21,9 @@ public:
     ProgramaE2e(const QString& nome, TelaX& tela);
     ~ProgramaE2e();
 
-    // Makes the demo folder anew (scripts/pasta-demo). False with the script's output in `erro()`.
-    bool preparaPasta();
+    // Makes the demo folder anew (scripts/pasta-demo with `opcoes`, e.g.
+    // "--nfce"). False with the script's output in `erro()`.
+    bool preparaPasta(const QStringList& opcoes = {});
     // Runs SQL on the till's local database before the start (a setting).
     bool executaSqlLocal(const QString& sql);
     QString pasta() const { return pasta_; }
