@@ -117,6 +117,16 @@ bool DocumentoSpooler::abre(const QString& nomeImpressora)
 
 void DocumentoSpooler::fonte(int tamanho, bool negrito)
 {
+    // Debian has no Times New Roman: its metric-compatible faces keep the
+    // lines as wide as the layout was measured for (a wider fallback such
+    // as DejaVu Serif runs 56-character lines off an 80 mm page).
+    static const bool substituida = [] {
+        QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                                   {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
+                                    QStringLiteral("Nimbus Roman")});
+        return true;
+    }();
+    (void)substituida;
     // Points become units as a 203 dpi printer sizes them (8 pt -> 23 dots),
     // in pixels so the recorded pages keep the size whatever device plays them.
     fonte_ = QFont(QStringLiteral("Times New Roman"));

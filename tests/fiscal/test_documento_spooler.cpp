@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QFontInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -262,4 +263,17 @@ TEST_F(DocumentoSpoolerTeste, ImpressoraQueNaoExisteNaoAbre)
     // An empty name and a ".pdf" path both name the PDF output.
     EXPECT_EQ(DocumentoSpooler::Localiza_Impressora(""), "PDF");
     EXPECT_EQ(DocumentoSpooler::Localiza_Impressora("c:\\merkal\\Cupom.PDF"), "PDF");
+}
+
+TEST_F(DocumentoSpoolerTeste, TimesNewRomanViraUmaFonteDeMesmasMedidas)
+{
+    // Without the substitution the fallback serif is about a fifth wider and
+    // the lines the layout measured for Times New Roman run off the page.
+    PastaPrograma programa(pasta.caminho(""));
+    DocumentoSpooler doc;
+    ASSERT_TRUE(doc.abre(QString()));
+    const QString familia = QFontInfo(QFont(QStringLiteral("Times New Roman"))).family();
+    EXPECT_TRUE(familia == "Liberation Serif" || familia == "Tinos" || familia == "Nimbus Roman")
+        << familia.toStdString();
+    doc.cancela();
 }
