@@ -9,6 +9,9 @@
 #include "fiscal/tlib_daruma100.h"
 #include "fiscal/tlib_mp40fi300.h"
 
+#include <QRegularExpression>
+#include <optional>
+
 namespace {
 
 DocumentoSpooler& Documento_Tef()
@@ -18,6 +21,26 @@ DocumentoSpooler& Documento_Tef()
 }
 
 QString Marca() { return libFiscal().marcaNfce; }
+
+// The amount of a linked receipt as the screen writes it ("1.234,56") or
+// with a decimal point ("1234.56"): with a comma, points only group
+// thousands; without one, several points group thousands too.
+std::optional<double> Valor_Do_Comprovante(const QString& texto)
+{
+    QString t = texto.trimmed();
+    if (t.contains(',') || t.count('.') > 1) {
+        const qsizetype virgula = t.lastIndexOf(',');
+        const QString inteira = (virgula < 0 ? t : t.left(virgula));
+        if (!QRegularExpression("^[0-9]{1,3}(\\.[0-9]{3})*$|^[0-9]+$").match(inteira).hasMatch())
+            return std::nullopt;
+        t = QString(inteira).remove('.') + (virgula < 0 ? QString() : "." + t.mid(virgula + 1));
+    }
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || v < 0 || !QRegularExpression("^[0-9]+(\\.[0-9]*)?$").match(t).hasMatch())
+        return std::nullopt;
+    return v;
+}
 
 // The company header that starts every card receipt on an NFC-e printer.
 void Cabecalho_Nfce()
@@ -108,10 +131,11 @@ bool Fim_de_Papel_TEF()
 int Abrir_Vinculado_TEF(const QString& indicePagamento, const QString& valor, const QString& coo)
 {
     if (Ecf_Com_Tef()) {
+        const std::optional<double> v = Valor_Do_Comprovante(valor);
+        if (!v)
+            return 1;
         try {
-            bool ok = false;
-            double v = QString(valor).replace(',', '.').toDouble(&ok);
-            Ecf().AbreCupomVinculado(coo, indicePagamento, ok ? v : 0);
+            Ecf().AbreCupomVinculado(coo, indicePagamento, *v);
             return 0;
         } catch (const std::exception&) {
             return 1;

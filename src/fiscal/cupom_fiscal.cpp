@@ -60,9 +60,10 @@ double Ajuste(const FechamentoCupom& d)
 
 const PagamentoCupom* Pagamento_Vinculado(const FechamentoCupom& d)
 {
+    // Index "00" is no payment of the device: the receipt goes with the next one marked "sim".
     for (const PagamentoCupom& p : d.pagamentos)
-        if (p.marca.trimmed().compare("sim", Qt::CaseInsensitive) == 0)
-            return p.indice.trimmed() != "00" ? &p : nullptr;
+        if (p.marca.trimmed().compare("sim", Qt::CaseInsensitive) == 0 && p.indice.trimmed() != "00")
+            return &p;
     return nullptr;
 }
 

@@ -204,10 +204,16 @@ TEST_F(LayerFiscal, ComprovanteVinculadoSoParaOPrimeiroSimForaDe00EComTexto)
 {
     ASSERT_TRUE(Ativar_Impressora("COM1", "ecfBematech", false, 2));
     FechamentoCupom f = Fechamento();
-    f.pagamentos = {{"CARTAO", 5, "Sim", "00"}, {"CARTAO", 5, "Sim", "03"}};
+    f.pagamentos = {{"CARTAO", 5, "Sim", "00"}};
     ecf->chamadas.clear();
     Fechar_Cupom(f);
     EXPECT_TRUE(ecf->chamadas.filter("Vinculado").isEmpty());
+
+    // The receipt goes with the first "sim" payment of a real index.
+    f.pagamentos = {{"CARTAO", 5, "Sim", "00"}, {"CARTAO", 6, "Sim", "03"}, {"CARTAO", 7, "Sim", "04"}};
+    ecf->chamadas.clear();
+    Fechar_Cupom(f);
+    EXPECT_EQ(ecf->chamadas.filter("AbreCupomVinculado"), QStringList{"AbreCupomVinculado(123|03|6.00)"});
 
     f.pagamentos = {{"CARTAO", 5, "TEF", "03"}};
     ecf->chamadas.clear();
@@ -219,6 +225,27 @@ TEST_F(LayerFiscal, ComprovanteVinculadoSoParaOPrimeiroSimForaDe00EComTexto)
     ecf->chamadas.clear();
     Fechar_Cupom(f);
     EXPECT_TRUE(ecf->chamadas.filter("Vinculado").filter("Abre").isEmpty());
+}
+
+// A card receipt's amount comes as the screen writes it, thousands grouped.
+TEST_F(LayerFiscal, ComprovanteDeCartaoVinculadoAbreComOValorDoTexto)
+{
+    ASSERT_TRUE(Ativar_Impressora("COM1", "ecfBematech", false, 2));
+    const struct { const char* texto; const char* valor; } casos[] = {
+        {"10,50", "10.50"}, {"1.234,56", "1234.56"}, {"1.234.567,89", "1234567.89"},
+        {"1234.56", "1234.56"}, {"25", "25.00"}, {"1.234.567", "1234567.00"}};
+    for (const auto& c : casos) {
+        ecf->chamadas.clear();
+        EXPECT_EQ(Abrir_Vinculado_TEF("03", c.texto, "123"), 0) << c.texto;
+        EXPECT_EQ(ecf->chamadas.filter("AbreCupomVinculado"),
+                  QStringList{QString("AbreCupomVinculado(123|03|%1)").arg(c.valor)}) << c.texto;
+    }
+    // Never a receipt of another amount.
+    for (const char* invalido : {"", "abc", "12,3,4", "1.23,45", "-5,00"}) {
+        ecf->chamadas.clear();
+        EXPECT_EQ(Abrir_Vinculado_TEF("03", invalido, "123"), 1) << invalido;
+        EXPECT_TRUE(ecf->chamadas.filter("AbreCupomVinculado").isEmpty()) << invalido;
+    }
 }
 
 TEST_F(LayerFiscal, VinculadoRecusadoViraRelatorioGerencial)
