@@ -8,9 +8,11 @@
 bool Inicia_Gerenciador_Tef(const QString& programa)
 {
     const QString local = Caminho_Local(programa);
-    const QString configurado = qEnvironmentVariable("MERKAL_TEF_GERENCIADOR");
-    const QString executavel = configurado.isEmpty() ? local : configurado;
+    QStringList comando = QProcess::splitCommand(qEnvironmentVariable("MERKAL_TEF_GERENCIADOR"));
+    if (comando.isEmpty())
+        comando = {local};
+    const QString executavel = comando.takeFirst();
     if (!QFileInfo(executavel).isExecutable())
         return false;
-    return QProcess::startDetached(executavel, {}, QFileInfo(local).absolutePath());
+    return QProcess::startDetached(executavel, comando, QFileInfo(local).absolutePath());
 }

@@ -7,7 +7,9 @@
 #include "fiscal/tlib_acbr_ecf.h"
 #include "tef/frm_tef.h"
 
+#include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -261,5 +263,90 @@ TEST_F(CartaoDiscado, ViasDoComprovante)
         EXPECT_EQ(ecf->chamadas.last(), "FechaRelatorio");
     }
 }
+
+} // namespace
+
+namespace {
+
+// The operator answers yes to the printer question, and the printer works
+// again meanwhile.
+class ImpressoraVoltaNaPergunta : public DialogosRoteirizados {
+public:
+    EcfGravador* ecf = nullptr;
+    bool Pergunta(const QString& texto) override
+    {
+        DialogosRoteirizados::Pergunta(texto);
+        ecf->recusa.clear();
+        ecf->emLinha = true;
+        return true;
+    }
+};
+
+// A linked receipt the printer failed is printed again as a management
+// report once the operator retried, and the card is confirmed.
+TEST_F(CartaoDiscado, FalhaRepetidaViraRelatorioGerencial)
+{
+    ImpressoraVoltaNaPergunta dialogos;
+    dialogos.ecf = ecf;
+    Instala_Dialogos(&dialogos);
+    gerenciador.respostas = {{APROVADA}};
+    ASSERT_EQ(tef.RealizaTransacaoCRT("4711", "1050", "CRT", ""), 0);
+    ecf->chamadas.clear();
+    ecf->recusa << "LinhaCupomVinculado";
+    EXPECT_EQ(tef.ImprimeTransacaoCRT("03", "10,50", 1, 1, "", "4711"), 0);
+    gerenciadorLe();
+    EXPECT_EQ(dialogos.textos(), QStringList{"Impressora não responde. Tente imprimir novamente ?"});
+    EXPECT_EQ(ecf->chamadas.filter("AbreCupomVinculado").size(), 1);
+    const qsizetype gerencial = ecf->chamadas.indexOf("AbreRelatorioGerencial");
+    ASSERT_GE(gerencial, 0) << ecf->chamadas.join('\n').toStdString();
+    EXPECT_EQ(ecf->chamadas.mid(gerencial).filter("LinhaRelatorioGerencial(VISA CREDITO").size(), 1);
+    EXPECT_EQ(gerenciador.operacoes().last(), "CNF");
+    Instala_Dialogos(&amb.dialogos);
+}
+
+// The whole exchange with the simulated manager program, in real time: it is
+// not running at first, so the check starts it, and the sale goes through.
+#ifdef MERKAL_GERENCIADOR_TEF
+TEST(CartaoDiscadoGerenciadorSimulado, IniciaOGerenciadorEFazAVenda)
+{
+    AmbienteTef amb;
+    instalaRelogio(nullptr);
+    instalaEsperador(nullptr);
+    auto g = std::make_unique<EcfGravador>();
+    EcfGravador* ecf = g.get();
+    libAcbrEcf().defineComponente(std::move(g));
+    TfrmTEF tef;
+    tef.impressora = ImpressoraTef{"COM1", "ecfBematech", 2};
+    ASSERT_TRUE(InitCom(tef.impressora));
+    QProcess gerenciador;
+    tef.lancador = [&](const QString& programa) {
+        EXPECT_EQ(programa, "C:\\TEF_DIAL\\tef_dial.exe");
+        gerenciador.start(MERKAL_GERENCIADOR_TEF, {"--pasta", amb.tefDial("")});
+        return gerenciador.waitForStarted();
+    };
+
+    EXPECT_EQ(tef.VerificaGerenciadorPadrao(), 1);
+    EXPECT_EQ(amb.dialogos.textos(),
+              QStringList{"Gerenciador padrão não esta ATIVO, e sera ativado automaticamente"});
+    ASSERT_EQ(tef.RealizaTransacaoCRT("4711", Valor_Centavos_Intpos(25.30), "CRT", ""), 0);
+    EXPECT_EQ(tef.Coleta_Valor_Da_Transacao("003"), "2530");
+    EXPECT_EQ(tef.Coleta_Valor_Da_Transacao("002"), "4711");
+    EXPECT_EQ(tef.ImprimeTransacaoCRT("03", "25,30", 1, 1, "", "4711"), 0);
+    EXPECT_TRUE(ecf->chamadas.contains("AbreCupomVinculado(4711|03|25.30)")) << ecf->chamadas.join('\n').toStdString();
+    EXPECT_FALSE(AmbienteTef::existe(amb.tefDial("RESP/INTPOS.001")));
+
+    // The confirmation reaches the manager.
+    QByteArray log;
+    for (int i = 0; i < 500 && !log.contains("000-000 = CNF"); ++i) {
+        QThread::msleep(10);
+        QFile f(amb.tefDial("gerenciador.log"));
+        if (f.open(QIODevice::ReadOnly))
+            log = f.readAll();
+    }
+    EXPECT_TRUE(log.contains("000-000 = CNF")) << log.toStdString();
+    gerenciador.kill();
+    gerenciador.waitForFinished();
+}
+#endif
 
 } // namespace
