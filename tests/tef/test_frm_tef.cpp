@@ -6,8 +6,12 @@
 #include "fiscal/ecf_gravador.h"
 #include "fiscal/tlib_acbr_ecf.h"
 #include "tef/frm_tef.h"
+#include "tef/tela_tef.h"
+#include "util/aplicacao_qt.h"
 
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
@@ -302,6 +306,32 @@ TEST_F(CartaoDiscado, FalhaRepetidaViraRelatorioGerencial)
     EXPECT_EQ(ecf->chamadas.mid(gerencial).filter("LinhaRelatorioGerencial(VISA CREDITO").size(), 1);
     EXPECT_EQ(gerenciador.operacoes().last(), "CNF");
     Instala_Dialogos(&amb.dialogos);
+}
+
+// The window: showing it undoes a pending transaction; its button runs the
+// manager's administrative functions and prints their receipt as a
+// management report, showing the message panel meanwhile.
+TEST_F(CartaoDiscado, JanelaRecuperaAoAbrirEFazAsFuncoesAdministrativas)
+{
+    garanteAplicacao();
+    AmbienteTef::escreve(amb.tefDial("BKPINTPOS/INTPOS.001"), QByteArray(APROVADA).replace("{id}", "93000"));
+    TelaTEF tela(tef);
+    tela.show();
+    gerenciadorLe();
+    EXPECT_EQ(gerenciador.operacoes(), QStringList({"ATV", "NCN"}));
+    EXPECT_EQ(amb.dialogos.textos(), QStringList{"Última transação TEF foi cancelada.\n\n" + DADOS});
+
+    QStringList paineis;
+    tef.aoMudarMemo = [&] { paineis << (tef.memoVisivel ? tef.memoTexto : "-"); };
+    gerenciador.respostas = {{Com(APROVADA, "000-000", "ADM")}};
+    ecf->chamadas.clear();
+    tela.btnADMClick();
+    gerenciadorLe();
+    EXPECT_EQ(gerenciador.operacoes().mid(2), QStringList({"ATV", "ADM", "ATV", "CNF"}));
+    EXPECT_EQ(paineis, QStringList({"APROVADA 123456", "-"}));
+    EXPECT_TRUE(ecf->chamadas.contains("AbreRelatorioGerencial"));
+    EXPECT_EQ(linhasImpressas(), QStringList({"VISA CREDITO", "VALOR 10,50", "APROVADA"}));
+    EXPECT_TRUE(tela.findChild<QPushButton*>("btnADM")->isEnabled());
 }
 
 // The whole exchange with the simulated manager program, in real time: it is
