@@ -20,11 +20,12 @@ bool Conecta_Loja(Tger_uteis& ger, TdtmMerkal& merkal)
 
 }  // namespace
 
-// A payment form of the till runs through a card service (file exchange or SITEF family).
+// A payment form of the till runs through a card service of the SITEF family
+// (the file-exchange service "C" is served by the till).
 bool Tem_Forma_Servico_Cartao(TdtmPDV& pdv)
 {
     const bool tem = pdv.SelectFile(QStringLiteral("1"), QStringLiteral("FORMAPAGAMENTO"),
-                                    QStringLiteral("For_tem_tef in ('C','S','P','M')"));
+                                    QStringLiteral("For_tem_tef in ('S','P','M')"));
     pdv.qrySelect1.fecha();
     return tem;
 }
@@ -33,7 +34,7 @@ void Primeira_Ativacao_Bancos(Tger_uteis* ger, TdtmMerkal* merkal, TdtmPDV* pdv)
 {
     if (!ger || !merkal)
         return;
-    // The card services (their forms and pending transactions) are not in this build.
+    // The SITEF-family card services are not reached in this build.
     if (pdv && Tem_Forma_Servico_Cartao(*pdv))
         Dialogos().Mensagem(QStringLiteral("Pagamento com cartão por TEF não disponível nesta versão."));
     ger->Selecionar_opcoes_Liberadas_do_Sistema();

@@ -15,6 +15,7 @@ class TdtmPDV;
 class TdtmReceber;
 class VendaPdv;
 class RegistroItem;
+class TfrmTEFSelect;
 struct ConfigMensagens;
 
 struct EstadoFechamento {
@@ -35,6 +36,8 @@ struct EstadoFechamento {
     bool atualizaValorFecha;
     bool tefSitef;
     bool tefDiscado;
+    bool formasServicoCartao;   // a "C", "S", "P" or "M" form with the card service on
+    TfrmTEFSelect* tef;         // the card services (null when the till has no card-service forms)
     bool entradaLiberada;
     bool& guardaFechamento;     // false while a closing runs
     bool& bloqueiaBuscaVazia;   // no product search from the payment on

@@ -52,7 +52,10 @@ std::vector<FormaPagamentoVenda> Load_formas_pgto(TdtmPDV& pdv, int numeroPdv)
                       "for_nom_ecf desc");
     for (; !q.eof(); q.proximo()) {
         const QString tef = q.campo("for_tem_tef").asString();
-        if ((tef == QLatin1String("S") || tef == QLatin1String("C")) && !Servico_Cartao_Sitef(servicoCartao))
+        // The file-exchange manager (3) serves the "C" forms as well.
+        if (tef == QLatin1String("S") && !Servico_Cartao_Sitef(servicoCartao))
+            continue;
+        if (tef == QLatin1String("C") && !Servico_Cartao_Sitef(servicoCartao) && servicoCartao != 3)
             continue;
         const int codigo = static_cast<int>(q.campo("for_cod").asInteger());
         if (codigos.contains(codigo))

@@ -23,7 +23,7 @@ QString Indice_Do_Nome(const QStringList& entradas, const QString& nome)
 bool Tef_Habilitado_No_Pdv(int ecfTefCb)
 {
     switch (ecfTefCb) {
-    case 1: case 2: case 5: case 6: case 7: case 8:
+    case 1: case 2: case 3: case 5: case 6: case 7: case 8:
         return true;
     default:
         return false;

@@ -19,6 +19,7 @@
 #include "fiscal/caixa_balcao.h"
 #include "fiscal/dispositivo_fiscal.h"
 #include "fiscal/tlib_fiscal.h"
+#include "tef/tfrm_tef_select.h"
 #include "util/barras_botoes.h"
 #include "util/tger_uteis.h"
 
@@ -263,6 +264,15 @@ void Tmov_PDV::primeiraAtivacao()
             entradaLiberada_ = false;
         tefSitef_ = indices.tefSitef;
         tefDiscado_ = indices.tefDiscado;
+        formasServicoCartao_ = indices.recebeContaTef;
+        if (formasServicoCartao_) {
+            // The card services, with this till's printer for their receipts;
+            // a card transaction a crash left unconfirmed is undone now.
+            tef_ = std::make_unique<TfrmTEFSelect>(pdv_);
+            tef_->defineImpressora(porta, modelo_);
+            if (tefDiscado_ && tef_->tef())
+                tef_->tef()->Verifica_Transacao_Pendente();
+        }
     }
     if (logico(QStringLiteral("edtBal_Checkout_atv")))
         naoDisponivel(QStringLiteral("Balança do checkout"));
@@ -319,8 +329,8 @@ EstadoFechamento Tmov_PDV::estadoFechamento()
             receber_,          venda_,        *registro_,       fechamento_,
             dadosCartao_,      configMensagens_, modelo_,       equipamento_,
             bandeiraNoPdv_,
-            atualizaValorFecha_, tefSitef_,   tefDiscado_,      entradaLiberada_,
-            guardaFechamento_, bloqueiaBuscaVazia_};
+            atualizaValorFecha_, tefSitef_,   tefDiscado_,      formasServicoCartao_,
+            tef_.get(),        entradaLiberada_, guardaFechamento_, bloqueiaBuscaVazia_};
 }
 
 void Tmov_PDV::mostraTotal(double total)

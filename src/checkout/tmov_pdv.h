@@ -26,6 +26,7 @@ class TdtmMerkal;
 class TdtmNFE;
 class TdtmPDV;
 class TdtmReceber;
+class TfrmTEFSelect;
 
 class Tmov_PDV : public QDialog {
     Q_OBJECT
@@ -151,6 +152,8 @@ private:
     double presetQuantidade_ = 0;
     bool tefSitef_ = false;
     bool tefDiscado_ = false;
+    bool formasServicoCartao_ = false;
+    std::unique_ptr<TfrmTEFSelect> tef_;
     bool entradaLiberada_ = false;
     bool fechando_ = false;
     int ultimaTecla_ = 0;

@@ -15,6 +15,8 @@
 #include "checkout/reconciliacao_venda.h"
 #include "checkout/sincronizacao_vendas.h"
 #include "checkout/itens_spooler.h"
+#include "closing/cartoes_servico.h"
+#include "closing/etapa_cartao.h"
 #include "closing/etapa_nfce.h"
 #include "closing/leitura_subtotal.h"
 #include "checkout/tmov_pdv.h"
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QLineEdit>
 
 namespace {
@@ -213,7 +216,7 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     for (const FormaPagamentoVenda& f : pagamento.formas)
         if (f.Vlr_pago > 0 && f.Tem_Tef == QLatin1String("L"))
             ++cartoesDigitados;
-    const bool servicoCartao = estado.tefSitef || estado.tefDiscado;
+    const bool servicoCartao = estado.formasServicoCartao;
     if (((cartoesDigitados > 0 && !servicoCartao) || tela(t).lerCartaoTef()) && libFiscal().nfce)
         leDadosCartoes(t, cartoesDigitados);
 
@@ -257,6 +260,16 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     dados.troco = pagamento.troco;
     dados.subtotal = pagamento.subtotal;
 
+    // The card-service rows: refused before anything is charged when the
+    // service cannot take them.
+    const CartoesServico cartoes = Cartoes_Servico(pagamento.formas, estado.formasServicoCartao, libFiscal().nfce);
+    if (!cartoes.recusa.isEmpty()) {
+        Dialogos().Mensagem(cartoes.recusa);
+        desfazPrecos(t);
+        return;
+    }
+    const bool ramoCartao = !cartoes.tipoCartao.isEmpty() && !tela(t).lerCartaoTef();
+
     DadosGravacao gravacao = Dados_Gravacao_Da_Venda(venda, estado.registro.opcoes().preVenda);
 
     // Sales an earlier closing could not record go first.
@@ -277,9 +290,23 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
                              : modoDocumento == ModoDocumento::Nfce
                                  ? venda.numeroNfce().numero
                                  : Apenas_Digitos(Info_Impressora(QStringLiteral("nroCupom"))).toLongLong();
+    // The card transaction comes before the journal: a crash while it is
+    // approved and unconfirmed leaves no sale, and the recovery undoes it.
+    std::optional<EtapaCartao> cartao;
+    if (ramoCartao) {
+        cartao.emplace(t, estado, cartoes);
+        if (!cartao->autoriza(QString::number(documento))) {
+            desfazPrecos(t);
+            t.Focodeproduto();
+            return;
+        }
+        Ponto_Controle(QStringLiteral("cartao: aprovado"));
+    }
     DiarioFechamento diario(estado.pdv);
     gravacao.diario = diario.abre(contexto.itens, gravacao, documento, modoDocumento);
     if (gravacao.diario == 0) {
+        if (cartao)
+            cartao->desfaz();
         desfazPrecos(t);
         return;
     }
@@ -291,10 +318,14 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     qint64 resultado = Fechar_Cupom(dados);
     EtapaNfce nfce(t, estado);
     if (resultado == -1000) {
+        if (cartao)
+            cartao->preencheCartoesNfce();
         nfce.comDadosCartao = servicoCartao || tela(t).lerCartaoTef();
         resultado = nfce.executa(dados);
     }
     if (resultado < 1) {
+        if (cartao)
+            cartao->desfaz();
         // Nothing was closed: the items are the sale in progress again.
         (void)diario.devolveItens(gravacao.diario);
         venda.documento() = {};
@@ -314,6 +345,9 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     }
 
     t.say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
+    // The card's receipt confirms its transaction (or undoes it, and says so).
+    if (cartao)
+        cartao->conclui(QString::number(resultado));
     gravacao.coo = resultado;
     Define_Rotina_Atual(QStringLiteral("Tmov_PDV.Gravar_a_venda"));
     GravacaoVenda gravador(estado.pdv, &estado.merkal, estado.receber, estado.nfe, estado.numero);

@@ -224,6 +224,10 @@ int Fechar_Relatorio_TEF()
     TLibFiscal& lib = libFiscal();
     if (Ecf_Com_Tef()) {
         try {
+            // Nothing open is nothing to close: the device refuses the
+            // command then, which is no failure of the receipt.
+            if (Ecf().Estado() != EstadoEcf::estRelatorio)
+                return 0;
             Ecf().FechaRelatorio();
             return 0;
         } catch (const std::exception&) {

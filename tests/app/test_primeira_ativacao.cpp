@@ -59,7 +59,7 @@ TEST(PrimeiraAtivacao, UnreachableStoreIsToldAndTheClubNumberIsChecked)
     EXPECT_EQ(c.dialogos.textos(), QStringList{"Config do Numero do PDV - Clube de desconto Não informado."});
 }
 
-TEST(PrimeiraAtivacao, CardServiceFormsSayTheServiceIsNotAvailable)
+TEST(PrimeiraAtivacao, SitefFamilyFormsSayTheServiceIsNotAvailable)
 {
     Cenario c;
     c.configura("edt_path_BD_Merkal", "S", c.pasta.caminho("merkal.kzt"));
@@ -67,6 +67,7 @@ TEST(PrimeiraAtivacao, CardServiceFormsSayTheServiceIsNotAvailable)
         CREATE TABLE FORMAPAGAMENTO (FOR_COD INTEGER, FOR_TEM_TEF VARCHAR(1));
         INSERT INTO FORMAPAGAMENTO VALUES (1, 'N');
         INSERT INTO FORMAPAGAMENTO VALUES (2, 'L');
+        INSERT INTO FORMAPAGAMENTO VALUES (4, 'C');
     )");
     Tger_uteis ger(c.pdv.get(), &c.merkal);
     Primeira_Ativacao_Bancos(&ger, &c.merkal, c.pdv.get());

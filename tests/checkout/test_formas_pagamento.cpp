@@ -110,13 +110,14 @@ TEST_F(FormasPagamentoTest, ServicoDeCartaoELinkadoPorPdv)
     insereFormas();
     struct Caso {
         int tefCb;
-        bool cartoes;
+        bool arquivo;  // the "C" form of the file-exchange manager
+        bool sitef;    // the "S" form
     };
-    for (const Caso c : {Caso{1, true}, Caso{2, true}, Caso{5, false}}) {
+    for (const Caso c : {Caso{1, true, true}, Caso{2, true, true}, Caso{3, true, false}, Caso{5, false, false}}) {
         configura(c.tefCb, true);
         const auto formas = Load_formas_pgto(*pdv, 1);
-        EXPECT_EQ(Por_Codigo(formas, 3) != nullptr, c.cartoes) << c.tefCb;
-        EXPECT_EQ(Por_Codigo(formas, 5) != nullptr, c.cartoes) << c.tefCb;
+        EXPECT_EQ(Por_Codigo(formas, 3) != nullptr, c.arquivo) << c.tefCb;
+        EXPECT_EQ(Por_Codigo(formas, 5) != nullptr, c.sitef) << c.tefCb;
         EXPECT_EQ(Por_Codigo(formas, 4)->forma_vinc, "Sim");
         EXPECT_EQ(Por_Codigo(formas, 6)->forma_vinc, "Nao");
     }
@@ -220,7 +221,8 @@ TEST(IndicesFormasEcf, TefHabilitadoPeloServicoDoPdv)
     for (int v = -1; v <= 10; ++v)
         if (Tef_Habilitado_No_Pdv(v))
             habilitados << v;
-    EXPECT_EQ(habilitados, QList<int>({1, 2, 5, 6, 7, 8}));
+    // 3, the file-exchange manager, turns on its "C" forms.
+    EXPECT_EQ(habilitados, QList<int>({1, 2, 3, 5, 6, 7, 8}));
 }
 
 }  // namespace

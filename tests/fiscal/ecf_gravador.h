@@ -58,14 +58,24 @@ public:
     void LeituraX() override { grava("LeituraX"); }
     void ReducaoZ(std::optional<QDateTime> dh) override { grava("ReducaoZ", dh ? "com hora" : "sem hora"); }
     void CorrigeEstadoErro() override { grava("CorrigeEstadoErro"); }
-    void AbreRelatorioGerencial() override { grava("AbreRelatorioGerencial"); }
+    // A report or linked receipt open puts the device in its report state, as a printer does.
+    void AbreRelatorioGerencial() override
+    {
+        grava("AbreRelatorioGerencial");
+        estado = EstadoEcf::estRelatorio;
+    }
     void LinhaRelatorioGerencial(const QString& l) override { grava("LinhaRelatorioGerencial", l); }
     void AbreCupomVinculado(const QString& coo_, const QString& i, double v) override
     {
         grava("AbreCupomVinculado", coo_, i, n(v));
+        estado = EstadoEcf::estRelatorio;
     }
     void LinhaCupomVinculado(const QString& l) override { grava("LinhaCupomVinculado", l); }
-    void FechaRelatorio() override { grava("FechaRelatorio"); }
+    void FechaRelatorio() override
+    {
+        grava("FechaRelatorio");
+        estado = EstadoEcf::estLivre;
+    }
     void Sangria(double v, const QString& o, const QString& d, const QString& f) override
     {
         grava("Sangria", n(v), o, d, f);

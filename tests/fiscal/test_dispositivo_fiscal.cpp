@@ -324,8 +324,11 @@ TEST_F(LayerFiscal, FecharRelatorioDeCartaoNuncaAbertoResponde0)
         EXPECT_EQ(Fechar_Relatorio_TEF(), 0) << modelo;
     }
     ASSERT_TRUE(Ativar_Impressora("COM1", "ecfBematech", false, 2));
-    EXPECT_EQ(Fechar_Relatorio_TEF(), 0);
+    // A fiscal printer with no report open is not asked to close one (it
+    // would refuse, and the card receipt would be taken as not printed).
     ecf->recusa << "FechaRelatorio";
+    EXPECT_EQ(Fechar_Relatorio_TEF(), 0);
+    ecf->estado = EstadoEcf::estRelatorio;
     EXPECT_EQ(Fechar_Relatorio_TEF(), 1);
 }
 

@@ -197,6 +197,7 @@ TEST_F(CartaoDiscado, TransacaoPendenteEDesfeita)
         amb.dialogos.limpa();
         gerenciador.recebidas.clear();
         ecf->chamadas.clear();
+        ecf->estado = EstadoEcf::estRelatorio;  // the crash left the receipt open
         AmbienteTef::escreve(amb.tefDial(c.arquivo), QByteArray(c.resposta).replace("{id}", "93000"));
         EXPECT_EQ(tef.Verifica_Transacao_Pendente(), 0);
         gerenciadorLe();

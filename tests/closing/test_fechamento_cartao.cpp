@@ -1,0 +1,108 @@
+// Closing a sale paid by card through the file-exchange card manager (the
+// simulated manager program), on the simulated fiscal printer: approved,
+// the coupon closes, the linked receipt prints and the transaction is
+// confirmed; refused, the sale stays and nothing is closed.
+#include "../checkout/tela_pdv_teste.h"
+#include "closing/fluxo_fechamento.h"
+
+#include <QProcess>
+
+namespace {
+
+class FechamentoCartaoTest : public TelaPdvTest {
+protected:
+    virtual QByteArray cenario() const { return {}; }
+
+    void SetUp() override
+    {
+        drivesAntes_ = qgetenv("MERKAL_PDV_DRIVES");
+        qputenv("MERKAL_PDV_DRIVES", QFile::encodeName(pasta.caminho("drives")));
+        QDir().mkpath(gerenciadorPasta() + "/REQ");
+        QDir().mkpath(gerenciadorPasta() + "/RESP");
+        const QString arquivo = pasta.caminho("cenario_tef.txt");
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(cenario());
+        f.close();
+        gerenciador.start(MERKAL_GERENCIADOR_TEF,
+                          {"--pasta", gerenciadorPasta(), "--cenario", arquivo, "--intervalo", "20"});
+        ASSERT_TRUE(gerenciador.waitForStarted());
+        Instala_Servico_Fechamento(&fechamento);
+        TelaPdvTest::SetUp();
+    }
+    void TearDown() override
+    {
+        TelaPdvTest::TearDown();
+        Instala_Servico_Fechamento(nullptr);
+        gerenciador.terminate();
+        gerenciador.waitForFinished(3000);
+        qputenv("MERKAL_PDV_DRIVES", drivesAntes_);
+    }
+    void configura() override
+    {
+        Executa_Script(pdv->ibtPDV, R"(
+            INSERT INTO FORMAPAGAMENTO (FOR_COD, FOR_NOM, FOR_PARCELA, FOR_NOM_ECF, FOR_TEC_DIR, FOR_TEM_TEF, FOR_COD_PDV, FOR_ATV)
+              VALUES (1, 'Dinheiro', 'N', 'DINHEIRO', 1, 'N', 1, 'T');
+            INSERT INTO FORMAPAGAMENTO (FOR_COD, FOR_NOM, FOR_PARCELA, FOR_NOM_ECF, FOR_TEC_DIR, FOR_TEM_TEF, FOR_COD_PDV, FOR_ATV, FOR_CF_VINC)
+              VALUES (5, 'Cartão Crédito', 'N', 'CARTAO', 11, 'C', 1, 'T', 'S');
+        )");
+        // The file-exchange manager serves this till's card forms.
+        Grava_Valor_Referencia(*pdv, "ecfTefCb1", "I", 3);
+        Grava_Valor_Referencia(*pdv, "ecfPrintVinculado1", "B", true);
+    }
+
+    QString gerenciadorPasta() const { return pasta.caminho("drives") + "/c/TEF_DIAL"; }
+    QString pedidos() const
+    {
+        QFile f(gerenciadorPasta() + "/gerenciador.log");
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+    // Ctrl+F2 puts the whole total on the card row; F9 confirms.
+    void pagaNoCartao()
+    {
+        quandoModal([](QWidget* d) {
+            QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+            QCoreApplication::sendEvent(d, &f9);
+        });
+        QKeyEvent ctrlF2(QEvent::KeyPress, Qt::Key_F2, Qt::ControlModifier);
+        QCoreApplication::sendEvent(barras, &ctrlF2);
+    }
+
+    FechamentoVenda fechamento;
+    QProcess gerenciador;
+    QByteArray drivesAntes_;
+};
+
+class CartaoRecusadoTest : public FechamentoCartaoTest {
+protected:
+    QByteArray cenario() const override { return "crt;resultado=recusada;030=CARTAO SEM SALDO\n"; }
+};
+
+}  // namespace
+
+TEST_F(FechamentoCartaoTest, CartaoAprovadoFechaOCupomImprimeOComprovanteEConfirma)
+{
+    digita("20");
+    ASSERT_EQ(total->text(), "7,45");
+    pagaNoCartao();
+    EXPECT_EQ(total->text(), "0,00") << dialogos.textos().join("|").toStdString();
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select cast(cup_vlr_tot as numeric(9,2)) from ecf_cupom"),
+              QStringList{"7.45"});
+    const QString log = pedidos();
+    EXPECT_TRUE(log.contains("000-000 = CRT")) << log.toStdString();
+    EXPECT_TRUE(log.contains("003-000 = 745")) << log.toStdString();
+    EXPECT_TRUE(log.contains("000-000 = CNF")) << dialogos.textos().join("|").toStdString();
+    EXPECT_FALSE(log.contains("000-000 = NCN"));
+    // Nothing is left for a recovery to find.
+    EXPECT_FALSE(QFile::exists(gerenciadorPasta() + "/RESP/INTPOS.001"));
+}
+
+TEST_F(CartaoRecusadoTest, CartaoRecusadoDeixaAVendaNaTela)
+{
+    digita("20");
+    pagaNoCartao();
+    EXPECT_EQ(total->text(), "7,45");
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select count(*) from ecf_cupom"), QStringList{"0"});
+    EXPECT_TRUE(dialogos.textos().join("|").contains("CARTAO SEM SALDO")) << dialogos.textos().join("|").toStdString();
+    EXPECT_EQ(Status_Impressora(), "Em venda");  // the coupon is still open for another payment
+}
