@@ -183,10 +183,14 @@ int TfrmTEF::Verifica_Transacao_Pendente()
     Envia_NCN();
     Dialogos().Confirma(QStringLiteral("Última transação TEF foi cancelada.\n\n") + Dados_Da_Transacao(), QString(), 3);
     troca_.Apaga_Resposta();
-    InitCom(impressora);
+    // On the till's own active device the receipt is closed there; releasing
+    // it would leave the till without its device (and its open coupon).
+    if (!dispositivoDoCaixa)
+        InitCom(impressora);
     if (Impressora_Ativa_TEF())
         Fechar_Relatorio_TEF();
-    Desativar_Impressora();
+    if (!dispositivoDoCaixa)
+        Desativar_Impressora();
     return 0;
 }
 
@@ -228,7 +232,8 @@ void TfrmTEF::AtivaMemoTef(bool mostra, const QString& texto)
 
 void TfrmTEF::btnADMClick()
 {
-    InitCom(impressora);
+    if (!dispositivoDoCaixa)
+        InitCom(impressora);
     if (!Impressora_Ativa_TEF()) {
         Dialogos().Confirma(QStringLiteral("Impressora não responde."), QString(), 3);
     } else {
@@ -247,5 +252,6 @@ void TfrmTEF::btnADMClick()
             }
         }
     }
-    Desativar_Impressora();
+    if (!dispositivoDoCaixa)
+        Desativar_Impressora();
 }

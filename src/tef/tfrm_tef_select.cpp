@@ -51,8 +51,10 @@ void TfrmTEFSelect::defineImpressora(const QString& porta, const QString& modelo
 {
     impressora_.porta = porta;
     impressora_.modelo = modelo;
-    if (tef_)
+    if (tef_) {
         tef_->impressora = impressora_;
+        tef_->dispositivoDoCaixa = true;
+    }
 }
 
 void TfrmTEFSelect::habilitaPainel(const QString& painel)

@@ -25,7 +25,7 @@ public:
     bool temFormasCielo() const { return formasC_; }   // card kind "C": the file exchange
     bool temFormasSitef() const { return formasS_; }   // card kind "S"
     const ImpressoraTef& impressora() const { return impressora_; }
-    // The till gives its own printer when it opens.
+    // The till gives its own printer, already active, when it opens.
     void defineImpressora(const QString& porta, const QString& modelo);
     int vias() const { return vias_; }
 

@@ -211,6 +211,15 @@ int Trabalha(const PedidoFilho& p)
         Fecha_Em_Dinheiro(barras);
         return FILHO_CONCLUIDO;
     }
+    case Trabalho::VendaCartao: {
+        Caixa caixa(p.resposta);
+        QLineEdit* barras = caixa.abreParaVender();
+        Vende_Dois_Itens(barras);
+        Quando_Modal([](QWidget* pagamento) { Tecla(pagamento, Qt::Key_F9); });
+        QKeyEvent ctrlF2(QEvent::KeyPress, Qt::Key_F2, Qt::ControlModifier);
+        QCoreApplication::sendEvent(barras, &ctrlF2);
+        return FILHO_CONCLUIDO;
+    }
     case Trabalho::CancelaItem: {
         Caixa caixa(p.resposta);
         QLineEdit* barras = caixa.abreParaVender();
@@ -250,6 +259,7 @@ QString Nome_Trabalho(Trabalho t)
 {
     switch (t) {
     case Trabalho::Venda: return QStringLiteral("venda");
+    case Trabalho::VendaCartao: return QStringLiteral("venda-cartao");
     case Trabalho::CancelaItem: return QStringLiteral("cancela-item");
     case Trabalho::Suprimento: return QStringLiteral("suprimento");
     case Trabalho::Sangria: return QStringLiteral("sangria");
@@ -267,7 +277,7 @@ int Executa_Filho(int argc, char** argv)
         return FILHO_FALHOU;
     PedidoFilho p;
     const QString trabalho = QString::fromUtf8(argv[2]);
-    for (Trabalho t : {Trabalho::Venda, Trabalho::CancelaItem, Trabalho::Suprimento, Trabalho::Sangria,
+    for (Trabalho t : {Trabalho::Venda, Trabalho::VendaCartao, Trabalho::CancelaItem, Trabalho::Suprimento, Trabalho::Sangria,
                        Trabalho::Importacao, Trabalho::Atualizacao, Trabalho::Reinicio, Trabalho::ReinicioFecha})
         if (Nome_Trabalho(t) == trabalho)
             p.trabalho = t;

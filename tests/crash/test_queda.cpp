@@ -45,6 +45,8 @@ struct Caso {
     bool nfce = false;                      // the till issues NFC-e with the simulated emitter
 };
 
+constexpr Trabalho VendaCartao = Trabalho::VendaCartao;
+
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 
 constexpr Trabalho Venda = Trabalho::Venda, Cancela = Trabalho::CancelaItem;
@@ -96,6 +98,11 @@ const Caso CASOS[] = {
     {"NfceAutorizadaAntesDoDiario", Venda, "fechamento: depois do dispositivo", 1, "SIM", nullptr, nullptr, true},
     {"NfceAntesDoDanfe", Venda, "fechamento: antes do DANFE", 1, "SIM", nullptr, nullptr, true},
     {"NfceGravacaoDepoisDoCommitLocal", Venda, "gravacao: depois do commit local", 1, "SIM", nullptr, nullptr, true},
+    // A card approved by the card manager: before the sale is journaled, and
+    // after the coupon closed but before its receipt confirmed the card.
+    {"CartaoAprovadoSemVenda", VendaCartao, "cartao: aprovado", 1, "NAO"},
+    {"CartaoAprovadoSemVendaRestaurada", VendaCartao, "cartao: aprovado", 1, "SIM"},
+    {"CartaoCupomFechadoSemComprovante", VendaCartao, "fechamento: depois do dispositivo", 1, "NAO"},
     {"AtualizacaoPrimeiroPasso", Trabalho::Atualizacao, "atualizacao: passo", 1, "NAO"},
     {"AtualizacaoPassoDoMeio", Trabalho::Atualizacao, "atualizacao: passo", 30, "NAO"},
 };
@@ -224,6 +231,28 @@ protected:
     }
     QString emissorPasta() const { return arquivo("drives") + "/c/NFE/NFCE"; }
 
+    // Card payments through the file-exchange manager, the simulated one
+    // running beside the till for the whole case.
+    void preparaCartao()
+    {
+        {
+            TdtmPDV pdv(arquivo("pdv.kzt"));
+            pdv.dtmConectBanco(true);
+            Executa_Script(pdv.ibtPDV, "INSERT INTO FORMAPAGAMENTO (FOR_COD, FOR_NOM, FOR_PARCELA, FOR_NOM_ECF, "
+                                       "FOR_TEC_DIR, FOR_TEM_TEF, FOR_COD_PDV, FOR_ATV, FOR_CF_VINC) VALUES "
+                                       "(5, 'Cartao Credito', 'N', 'CARTAO', 11, 'C', 1, 'T', 'S');");
+            Grava_Valor_Referencia(pdv, "ecfTefCb1", "I", 3);
+            Grava_Valor_Referencia(pdv, "ecfPrintVinculado1", "B", true);
+            ASSERT_TRUE(pdv.dtmPdvCommit());
+        }
+        qputenv("MERKAL_PDV_DRIVES", arquivo("drives").toUtf8());
+        QDir().mkpath(gerenciadorPasta() + "/REQ");
+        QDir().mkpath(gerenciadorPasta() + "/RESP");
+        emissor_.start(QStringLiteral(MERKAL_GERENCIADOR_TEF), {"--pasta", gerenciadorPasta(), "--intervalo", "20"});
+        ASSERT_TRUE(emissor_.waitForStarted());
+    }
+    QString gerenciadorPasta() const { return arquivo("drives") + "/c/TEF_DIAL"; }
+
     // The update file and its trigger, as the store's program leaves them.
     void preparaImportacao()
     {
@@ -302,6 +331,7 @@ protected:
     };
     void confereVenda(const Caso& c, Bancos& b);
     void confereNfce(const Caso& c, Bancos& b);
+    void confereCartao(Bancos& b);
     void confereCaixaBalcao(const Caso& c, Bancos& b);
 
     PastaTeste pasta;
@@ -309,6 +339,20 @@ protected:
     int filhos_ = 0;
     QProcess emissor_;
 };
+
+// A card approved for a sale that did not close (or whose receipt never
+// confirmed it) is undone when the till starts again, never confirmed.
+void QuedaTest::confereCartao(Bancos& b)
+{
+    QFile f(gerenciadorPasta() + "/gerenciador.log");
+    const QString log = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    EXPECT_TRUE(log.contains("000-000 = CRT")) << log.toStdString();
+    EXPECT_FALSE(log.contains("000-000 = CNF")) << "cartão confirmado\n" << log.toStdString();
+    EXPECT_TRUE(log.contains("000-000 = NCN")) << "cartão não desfeito\n" << log.toStdString();
+    EXPECT_FALSE(QFile::exists(gerenciadorPasta() + "/RESP/INTPOS.001"));
+    EXPECT_FALSE(QFile::exists(gerenciadorPasta() + "/BKPINTPOS/INTPOS.001"));
+    (void)b;
+}
 
 void QuedaTest::confereNfce(const Caso& c, Bancos& b)
 {
@@ -435,6 +479,9 @@ TEST_P(QuedaTest, SobreviveAoSigkill)
     if (c.nfce) {
         ASSERT_NO_FATAL_FAILURE(preparaNfce());
     }
+    if (c.trabalho == VendaCartao) {
+        ASSERT_NO_FATAL_FAILURE(preparaCartao());
+    }
     if (c.trabalho == Trabalho::Importacao) {
         ASSERT_NO_FATAL_FAILURE(preparaImportacao());
     }
@@ -456,8 +503,10 @@ TEST_P(QuedaTest, SobreviveAoSigkill)
         EXPECT_EQ((*l)("select count(*) from rdb$database"), QStringList{"1"});
     if (c.nfce) {
         confereNfce(c, b);
-    } else if (c.trabalho == Trabalho::Venda || c.trabalho == Trabalho::CancelaItem) {
+    } else if (c.trabalho == Trabalho::Venda || c.trabalho == Trabalho::CancelaItem || c.trabalho == VendaCartao) {
         confereVenda(c, b);
+        if (c.trabalho == VendaCartao)
+            confereCartao(b);
     } else if (caixaBalcao) {
         confereCaixaBalcao(c, b);
     } else {
