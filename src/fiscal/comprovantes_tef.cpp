@@ -42,14 +42,6 @@ std::optional<double> Valor_Do_Comprovante(const QString& texto)
     return v;
 }
 
-// The company header that starts every card receipt on an NFC-e printer.
-void Cabecalho_Nfce()
-{
-    const QString cabecalho = frmPrintNFC_E().dados_cab_nfce();
-    if (!cabecalho.isEmpty())
-        Imprimir_Gerencial_TEF(cabecalho);
-}
-
 int Imprime_Daruma(const QString& texto)
 {
     QString t = texto;
@@ -178,8 +170,8 @@ int Abrir_Gerencial_TEF()
         lib.posicaoLinha = 5;
         lib.relatorioAberto = r == 0;
     }
-    if (r == 0)
-        Cabecalho_Nfce();
+    // The card services start their receipts with the company's short
+    // header themselves: opening prints none, so it is never printed twice.
     return r;
 }
 

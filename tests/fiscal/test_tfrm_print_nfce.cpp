@@ -102,20 +102,24 @@ TEST_F(ImpressaoNfce, CabecalhoDaEmpresa)
               "MERCADO EXEMPLO\r\nCNPJ: 12.345.678/0001-90\r\n" + QString(56, '-'));
 }
 
-TEST_F(ImpressaoNfce, ComprovanteDeCartaoNaImpressoraNfceComecaPeloCabecalho)
+// The card services put the company's short header in the receipt text
+// themselves: the opening adds none, whatever the brand.
+TEST_F(ImpressaoNfce, ComprovanteDeCartaoNaImpressoraNfceTrazSoOQueOServicoManda)
 {
     gravaCabecalho("MERCADO EXEMPLO\r\n");
-    ASSERT_TRUE(Ativar_Impressora(porta, "NFC-e-Epson", false, 2));
-    ASSERT_TRUE(Impressora_Ativa_TEF());
-    ASSERT_EQ(Abrir_Vinculado_TEF("03", "10,00", "0"), 0);
-    EXPECT_EQ(Imprimir_Vinculado_TEF("VISA CREDITO\r\nAPROVADA\r\n"), 0);
-    EXPECT_EQ(Fechar_Relatorio_TEF(), 0);
-    const QString texto = impresso();
-    const qsizetype cabecalho = texto.indexOf("MERCADO EXEMPLO");
-    ASSERT_GE(cabecalho, 0) << texto.toStdString();
-    EXPECT_LT(cabecalho, texto.indexOf(QString(56, '-')));
-    EXPECT_LT(texto.indexOf(QString(56, '-')), texto.indexOf("VISA CREDITO"));
-    EXPECT_LT(texto.indexOf("APROVADA"), texto.indexOf("[CORTE"));
+    for (const char* modelo : {"NFC-e-Epson", "NFC-e-Bematech"}) {
+        QFile::remove(porta);
+        ASSERT_TRUE(Ativar_Impressora(porta, modelo, false, 2)) << modelo;
+        ASSERT_TRUE(Impressora_Ativa_TEF()) << modelo;
+        ASSERT_EQ(Abrir_Vinculado_TEF("03", "10,00", "0"), 0) << modelo;
+        EXPECT_EQ(Imprimir_Vinculado_TEF("MERCADO EXEMPLO\r\nVISA CREDITO\r\nAPROVADA\r\n"), 0) << modelo;
+        EXPECT_EQ(Fechar_Relatorio_TEF(), 0) << modelo;
+        const QString texto = impresso();
+        EXPECT_EQ(texto.count("MERCADO EXEMPLO"), 1) << modelo << "\n" << texto.toStdString();
+        EXPECT_LT(texto.indexOf("MERCADO EXEMPLO"), texto.indexOf("VISA CREDITO")) << modelo;
+        EXPECT_LT(texto.indexOf("APROVADA"), texto.indexOf("[CORTE")) << modelo;
+        Desativar_Impressora();
+    }
 }
 
 TEST_F(ImpressaoNfce, ImpressoraDoSpoolerQueNaoExisteAvisa)
