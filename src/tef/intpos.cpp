@@ -92,11 +92,20 @@ int Linhas_Do_Comprovante(const RespostaIntpos& resposta)
 
 QStringList Comprovante_Intpos(const RespostaIntpos& resposta)
 {
+    return Comprovante_Intpos(resposta, LLONG_MIN, LLONG_MAX);
+}
+
+QStringList Comprovante_Intpos(const RespostaIntpos& resposta, qint64 primeira, qint64 ultima)
+{
     QList<std::pair<qint64, QString>> linhas;
-    for (const CampoIntpos& c : resposta)
-        if (c.codigo == QLatin1String("029"))
-            linhas.append({Numero_Intpos_Ou_Zero(c.campo2),
-                           c.Dados_linha.size() >= 2 ? c.Dados_linha.mid(1, c.Dados_linha.size() - 2) : QString()});
+    for (const CampoIntpos& c : resposta) {
+        if (c.codigo != QLatin1String("029"))
+            continue;
+        const qint64 indice = Numero_Intpos_Ou_Zero(c.campo2);
+        if (indice >= primeira && indice <= ultima)
+            linhas.append({indice, c.Dados_linha.size() >= 2 ? c.Dados_linha.mid(1, c.Dados_linha.size() - 2)
+                                                              : QString()});
+    }
     std::stable_sort(linhas.begin(), linhas.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     QStringList texto;

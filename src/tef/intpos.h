@@ -51,6 +51,9 @@ int Linhas_Do_Comprovante(const RespostaIntpos& resposta);
 // The "029" values in index order, each without its first and last
 // character (the quotes).
 QStringList Comprovante_Intpos(const RespostaIntpos& resposta);
+// The same for the lines whose index lies in [primeira, ultima] (a receipt
+// split into the customer's and the establishment's copies).
+QStringList Comprovante_Intpos(const RespostaIntpos& resposta, qint64 primeira, qint64 ultima);
 
 // The manager wrote the whole file: its "999" line is there.
 bool Resposta_Completa(const RespostaIntpos& resposta);

@@ -64,14 +64,17 @@ private:
 // The manager: takes each request (status file with its identifier) and
 // answers a sale or administrative one with the next scripted answer: the
 // files of that answer are written one at a time, each when the response
-// folder is free, "{id}" replaced by the request's identifier.
+// folder is free, "{id}" replaced by the request's identifier. `trabalho` is
+// its work folder under the C: drive.
 class GerenciadorFalso {
 public:
-    explicit GerenciadorFalso(AmbienteTef& amb) : amb_(amb)
+    explicit GerenciadorFalso(AmbienteTef& amb, QString trabalho = "TEF_DIAL") : amb_(amb), trabalho_(trabalho)
     {
         amb.relogio().aoEsperar = [this] { rodada(); };
     }
     bool ativo = true;
+    // Operations taken without a status file (the client lost them).
+    QStringList semStatus;
     std::deque<QList<QByteArray>> respostas;  // one answer per CRT/ADM, in order
     QList<RespostaIntpos> recebidas;          // every request taken
 
@@ -93,7 +96,7 @@ public:
 private:
     void rodada()
     {
-        const QString req = amb_.tefDial("REQ/INTPOS.001");
+        const QString req = pasta("REQ/INTPOS.001");
         if (ativo && AmbienteTef::existe(req)) {
             QFile f(req);
             f.open(QIODevice::ReadOnly);
@@ -103,20 +106,23 @@ private:
             recebidas << r;
             const QByteArray id = Valor_Intpos(r, "001").toLatin1();
             const QString op = Valor_Intpos(r, "000");
-            AmbienteTef::escreve(amb_.tefDial("RESP/INTPOS.STS"),
-                                 "000-000 = " + op.toLatin1() + "\r\n001-000 = " + id + "\r\n999-999 = 0\r\n");
-            if ((op == "CRT" || op == "ADM") && !respostas.empty()) {
+            if (!semStatus.contains(op))
+                AmbienteTef::escreve(pasta("RESP/INTPOS.STS"),
+                                     "000-000 = " + op.toLatin1() + "\r\n001-000 = " + id + "\r\n999-999 = 0\r\n");
+            if ((op == "CRT" || op == "ADM" || op == "CARTDIGI") && !respostas.empty()) {
                 for (const QByteArray& arquivo : respostas.front())
                     pendentes_.push_back(QByteArray(arquivo).replace("{id}", id));
                 respostas.pop_front();
             }
         }
-        const QString resp = amb_.tefDial("RESP/INTPOS.001");
+        const QString resp = pasta("RESP/INTPOS.001");
         if (!pendentes_.empty() && !AmbienteTef::existe(resp)) {
             AmbienteTef::escreve(resp, pendentes_.front());
             pendentes_.pop_front();
         }
     }
+    QString pasta(const QString& sub) const { return amb_.drives("c/" + trabalho_ + "/" + sub); }
     AmbienteTef& amb_;
+    QString trabalho_;
     std::deque<QByteArray> pendentes_;
 };

@@ -1,6 +1,7 @@
 // The INTPOS codec: writing requests, reading responses strictly.
 #include "tef/intpos.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +34,8 @@ TEST(Intpos, LeituraComOuSemCrELinhasCurtas)
     EXPECT_EQ(Valor_Intpos(r, "825").size(), 100);
     EXPECT_EQ(Valor_Intpos(r, "600").size(), 80);
     EXPECT_EQ(Comprovante_Intpos(r), QStringList({"LINHA 1", "LINHA 2"}));
+    EXPECT_EQ(Comprovante_Intpos(r, 0, 1), QStringList({"LINHA 1"}));  // customer copy up to N = 1
+    EXPECT_EQ(Comprovante_Intpos(r, 2, LLONG_MAX), QStringList({"LINHA 2"}));
     EXPECT_TRUE(Identificador_Confere(r, "093005"));
     EXPECT_FALSE(Identificador_Confere(r, "093006"));
     EXPECT_TRUE(Resposta_Completa(r));
