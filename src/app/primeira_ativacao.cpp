@@ -20,23 +20,11 @@ bool Conecta_Loja(Tger_uteis& ger, TdtmMerkal& merkal)
 
 }  // namespace
 
-// A payment form of the till runs through a card service of the SITEF family
-// (the file-exchange service "C" is served by the till).
-bool Tem_Forma_Servico_Cartao(TdtmPDV& pdv)
-{
-    const bool tem = pdv.SelectFile(QStringLiteral("1"), QStringLiteral("FORMAPAGAMENTO"),
-                                    QStringLiteral("For_tem_tef in ('S','P','M')"));
-    pdv.qrySelect1.fecha();
-    return tem;
-}
-
 void Primeira_Ativacao_Bancos(Tger_uteis* ger, TdtmMerkal* merkal, TdtmPDV* pdv)
 {
+    (void)pdv;  // the card services' pending transactions are settled by the till itself
     if (!ger || !merkal)
         return;
-    // The SITEF-family card services are not reached in this build.
-    if (pdv && Tem_Forma_Servico_Cartao(*pdv))
-        Dialogos().Mensagem(QStringLiteral("Pagamento com cartão por TEF não disponível nesta versão."));
     ger->Selecionar_opcoes_Liberadas_do_Sistema();
     ger->Tratar_forms_NFCE_interno_Desativado(QStringLiteral("Criar"));
 

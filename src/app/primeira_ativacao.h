@@ -10,7 +10,8 @@ class TdtmMerkal;
 class TdtmPDV;
 
 // The parts that need the databases; `ger` and `merkal` may be null (nothing
-// to do then); `pdv` holds the till's payment forms (null: not looked at).
+// to do then); `pdv` is the till's database (its card services settle their
+// pending transactions when the till opens).
 void Primeira_Ativacao_Bancos(Tger_uteis* ger, TdtmMerkal* merkal, TdtmPDV* pdv = nullptr);
 
 // All of it, ending with the window's own layout and slide show.

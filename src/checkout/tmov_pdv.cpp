@@ -270,8 +270,13 @@ void Tmov_PDV::primeiraAtivacao()
             // a card transaction a crash left unconfirmed is undone now.
             tef_ = std::make_unique<TfrmTEFSelect>(pdv_);
             tef_->defineImpressora(porta, modelo_);
+            tef_->painelEspera = [this](bool mostra, const QString& texto) {
+                say_status_frente(mostra ? texto : QStringLiteral("Impressora: ") + Status_Impressora());
+            };
             if (tefDiscado_ && tef_->tef())
                 tef_->tef()->Verifica_Transacao_Pendente();
+            if (tef_->sitef())
+                tef_->sitef()->Verifica_Transacao_Pendente(QStringLiteral("TODOS"));
         }
     }
     if (logico(QStringLiteral("edtBal_Checkout_atv")))

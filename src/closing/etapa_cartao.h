@@ -9,6 +9,7 @@
 #include <QString>
 
 class Tmov_PDV;
+class TfrmTEFSitef;
 
 class EtapaCartao {
 public:
@@ -28,6 +29,8 @@ public:
 
 private:
     QString cnpjDaBandeira(int bandeira, const QString& cnpj);
+    // The SITEF-family service of these cards (nullptr for the file exchange).
+    TfrmTEFSitef* familiaSitef();
 
     Tmov_PDV& tela_;
     const EstadoFechamento& estado_;

@@ -515,9 +515,13 @@ int TfrmTEFSitef::Recupera_Um()
             multi = multi || Existe_Arquivo(arquivoMulti(n));
         if (resultado == 0 && !multi)
             QFile::remove(arquivoMarcador());
+        if (!dispositivoDoCaixa)
+            if (!dispositivoDoCaixa)
         InitCom(impressora);
         if (Impressora_Ativa_TEF())
             Cancelar_Cupom();
+        if (!dispositivoDoCaixa)
+            if (!dispositivoDoCaixa)
         Desativar_Impressora();
         return 0;
     }
@@ -542,10 +546,12 @@ int TfrmTEFSitef::Recupera_Um()
     } else {
         Concluido(id);
     }
-    InitCom(impressora);
+    if (!dispositivoDoCaixa)
+        InitCom(impressora);
     if (Impressora_Ativa_TEF())
         Fechar_Relatorio_TEF();
-    Desativar_Impressora();
+    if (!dispositivoDoCaixa)
+        Desativar_Impressora();
     return 0;
 }
 
@@ -600,7 +606,8 @@ void TfrmTEFSitef::AtivaMemoTef(bool mostra, const QString& texto)
 
 void TfrmTEFSitef::btnADMClick()
 {
-    InitCom(impressora);
+    if (!dispositivoDoCaixa)
+        InitCom(impressora);
     if (!Impressora_Ativa_TEF()) {
         Dialogos().Confirma(QStringLiteral("Impressora não responde."), QString(), 3);
     } else {
@@ -627,5 +634,6 @@ void TfrmTEFSitef::btnADMClick()
             }
         }
     }
-    Desativar_Impressora();
+    if (!dispositivoDoCaixa)
+        Desativar_Impressora();
 }

@@ -28,6 +28,7 @@ TfrmTEFSelect::TfrmTEFSelect(TdtmPDV& pdv)
 {
     formasC_ = Tem_Formas(pdv, "C");
     formasS_ = Tem_Formas(pdv, "S");
+    formasPM_ = Tem_Formas(pdv, "P") || Tem_Formas(pdv, "M");
     auto texto = [&](const QString& chave) { return Busca_Valor_Referencia(pdv, chave, QStringLiteral("S")).toString(); };
     auto logico = [&](const QString& chave) { return Busca_Valor_Referencia(pdv, chave, QStringLiteral("B")).toBool(); };
     // Checkouts 1 and 2 of the installation may print the card receipts.
@@ -45,6 +46,12 @@ TfrmTEFSelect::TfrmTEFSelect(TdtmPDV& pdv)
         tef_->impressora = impressora_;
         tef_->viasTef = vias_;
     }
+    if (formasS_ || formasPM_) {
+        sitef_ = std::make_unique<TfrmTEFSitef>();
+        sitef_->impressora = impressora_;
+        sitef_->viasTef = vias_;
+        sitef_->painelEspera = [this](bool mostra) { habilitaPainel(mostra ? QStringLiteral("AGUARDAR_TEF") : QString()); };
+    }
 }
 
 void TfrmTEFSelect::defineImpressora(const QString& porta, const QString& modelo)
@@ -54,6 +61,10 @@ void TfrmTEFSelect::defineImpressora(const QString& porta, const QString& modelo
     if (tef_) {
         tef_->impressora = impressora_;
         tef_->dispositivoDoCaixa = true;
+    }
+    if (sitef_) {
+        sitef_->impressora = impressora_;
+        sitef_->dispositivoDoCaixa = true;
     }
 }
 

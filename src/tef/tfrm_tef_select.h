@@ -4,6 +4,7 @@
 // printer check every transaction starts with, and the file-exchange service
 // made once when its forms exist.
 #include "tef/frm_tef.h"
+#include "tef/frm_tef_sitef.h"
 #include "tef/impressora_tef.h"
 
 #include <functional>
@@ -24,6 +25,7 @@ public:
 
     bool temFormasCielo() const { return formasC_; }   // card kind "C": the file exchange
     bool temFormasSitef() const { return formasS_; }   // card kind "S"
+    bool temFormasTerminal() const { return formasPM_; }  // card kinds "P" and "M"
     const ImpressoraTef& impressora() const { return impressora_; }
     // The till gives its own printer, already active, when it opens.
     void defineImpressora(const QString& porta, const QString& modelo);
@@ -31,6 +33,8 @@ public:
 
     // The file-exchange service, made once when kind "C" forms exist (else nullptr).
     TfrmTEF* tef() { return tef_.get(); }
+    // The SITEF family ("S", "P", "M" forms), made once when such forms exist.
+    TfrmTEFSitef* sitef() { return sitef_.get(); }
 
     // The waiting panel the SiTef-family transactions show ("AGUARDAR_TEF");
     // the screen that owns it sets the hook, any other action hides it.
@@ -40,7 +44,9 @@ public:
 private:
     bool formasC_ = false;
     bool formasS_ = false;
+    bool formasPM_ = false;
     ImpressoraTef impressora_;
     int vias_ = 1;
     std::unique_ptr<TfrmTEF> tef_;
+    std::unique_ptr<TfrmTEFSitef> sitef_;
 };

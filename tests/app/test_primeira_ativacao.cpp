@@ -59,7 +59,7 @@ TEST(PrimeiraAtivacao, UnreachableStoreIsToldAndTheClubNumberIsChecked)
     EXPECT_EQ(c.dialogos.textos(), QStringList{"Config do Numero do PDV - Clube de desconto Não informado."});
 }
 
-TEST(PrimeiraAtivacao, SitefFamilyFormsSayTheServiceIsNotAvailable)
+TEST(PrimeiraAtivacao, CardServiceFormsNeedNoMessage)
 {
     Cenario c;
     c.configura("edt_path_BD_Merkal", "S", c.pasta.caminho("merkal.kzt"));
@@ -73,7 +73,8 @@ TEST(PrimeiraAtivacao, SitefFamilyFormsSayTheServiceIsNotAvailable)
     Primeira_Ativacao_Bancos(&ger, &c.merkal, c.pdv.get());
     EXPECT_TRUE(c.dialogos.textos().isEmpty()) << c.dialogos.textos().join("|").toStdString();
 
+    // Every card service is reached by the till now: no "not available" box.
     Executa_Script(c.pdv->ibtPDV, "INSERT INTO FORMAPAGAMENTO VALUES (3, 'S');");
     Primeira_Ativacao_Bancos(&ger, &c.merkal, c.pdv.get());
-    EXPECT_EQ(c.dialogos.textos(), QStringList{"Pagamento com cartão por TEF não disponível nesta versão."});
+    EXPECT_TRUE(c.dialogos.textos().isEmpty()) << c.dialogos.textos().join("|").toStdString();
 }

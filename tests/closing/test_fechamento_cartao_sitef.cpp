@@ -1,0 +1,70 @@
+// A sale paid by card through the SiTef client (the simulated card manager
+// in the SiTef folder), on the simulated fiscal printer: the request carries
+// the store's CNPJ, both receipt copies print and the card is confirmed.
+#include "../checkout/tela_pdv_teste.h"
+#include "closing/fluxo_fechamento.h"
+
+#include <QProcess>
+
+namespace {
+
+class FechamentoSitefTest : public TelaPdvTest {
+protected:
+    void SetUp() override
+    {
+        drivesAntes_ = qgetenv("MERKAL_PDV_DRIVES");
+        qputenv("MERKAL_PDV_DRIVES", QFile::encodeName(pasta.caminho("drives")));
+        QDir().mkpath(cliente() + "/REQ");
+        QDir().mkpath(cliente() + "/RESP");
+        gerenciador.start(MERKAL_GERENCIADOR_TEF, {"--pasta", cliente(), "--intervalo", "20"});
+        ASSERT_TRUE(gerenciador.waitForStarted());
+        Instala_Servico_Fechamento(&fechamento);
+        TelaPdvTest::SetUp();
+    }
+    void TearDown() override
+    {
+        TelaPdvTest::TearDown();
+        Instala_Servico_Fechamento(nullptr);
+        gerenciador.terminate();
+        gerenciador.waitForFinished(3000);
+        qputenv("MERKAL_PDV_DRIVES", drivesAntes_);
+    }
+    void configura() override
+    {
+        Executa_Script(pdv->ibtPDV, R"(
+            INSERT INTO FORMAPAGAMENTO (FOR_COD, FOR_NOM, FOR_PARCELA, FOR_NOM_ECF, FOR_TEC_DIR, FOR_TEM_TEF, FOR_COD_PDV, FOR_ATV, FOR_CF_VINC)
+              VALUES (5, 'Cartão Crédito', 'N', 'CARTAO', 11, 'S', 1, 'T', 'S');
+        )");
+        Grava_Valor_Referencia(*pdv, "ecfTefCb1", "I", 1);
+        Grava_Valor_Referencia(*pdv, "ecfPrintVinculado1", "B", true);
+        Grava_Valor_Referencia(*pdv, "nfce_edtCnpj", "S", "12.345.678/0002-95");
+    }
+    QString cliente() const { return pasta.caminho("drives") + "/c/CLIENT"; }
+
+    FechamentoVenda fechamento;
+    QProcess gerenciador;
+    QByteArray drivesAntes_;
+};
+
+}  // namespace
+
+TEST_F(FechamentoSitefTest, CartaoAprovadoPeloClienteSitefFechaEConfirma)
+{
+    digita("20");
+    quandoModal([](QWidget* d) {
+        QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QCoreApplication::sendEvent(d, &f9);
+    });
+    QKeyEvent ctrlF2(QEvent::KeyPress, Qt::Key_F2, Qt::ControlModifier);
+    QCoreApplication::sendEvent(barras, &ctrlF2);
+
+    EXPECT_EQ(total->text(), "0,00") << dialogos.textos().join("|").toStdString();
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select count(*) from ecf_cupom"), QStringList{"1"});
+    QFile f(cliente() + "/gerenciador.log");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString log = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(log.contains("003-000 = 745")) << log.toStdString();
+    EXPECT_TRUE(log.contains("565-008 = 1=12345678000295;2=")) << log.toStdString();
+    EXPECT_TRUE(log.contains("000-000 = CNF")) << dialogos.textos().join("|").toStdString();
+    EXPECT_FALSE(log.contains("000-000 = NCN"));
+}
