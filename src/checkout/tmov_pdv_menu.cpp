@@ -3,6 +3,9 @@
 #include "base/rotina_atual.h"
 #include "checkout/teclas_pdv.h"
 #include "checkout/tmov_pdv.h"
+
+#include "tef/tela_tef.h"
+#include "tef/tfrm_tef_select.h"
 #include "fiscal/dispositivo_fiscal.h"
 
 #include <QAction>
@@ -66,10 +69,14 @@ void Tmov_PDV::menuEscolhido(const QString& entrada)
         else
             naoDisponivel(QStringLiteral("Administração TEF Sitef"));
     } else if (entrada == QStringLiteral("TEF ADM - Cielo")) {
-        if (!tefDiscado_)
+        Define_Rotina_Atual(QStringLiteral("Tmov_PDV.EFADMCielo1Click"));
+        if (!tefDiscado_ || !tef_ || !tef_->tef()) {
             Dialogos().Mensagem(QStringLiteral("TEF Cielo não configurado."));
-        else
-            naoDisponivel(QStringLiteral("Administração TEF Cielo"));
+        } else {
+            TelaTEF administracao(*tef_->tef(), this);
+            administracao.exec();
+        }
+        pnlAtalhos->hide();
     } else if (entrada == QStringLiteral("TEF Receber conta com Cartão")) {
         naoDisponivel(QStringLiteral("Recebimento de contas com cartão"));
     } else if (entrada == QStringLiteral("Imprimir cupom de uma Pré-venda")

@@ -106,3 +106,16 @@ TEST_F(CartaoRecusadoTest, CartaoRecusadoDeixaAVendaNaTela)
     EXPECT_TRUE(dialogos.textos().join("|").contains("CARTAO SEM SALDO")) << dialogos.textos().join("|").toStdString();
     EXPECT_EQ(Status_Impressora(), "Em venda");  // the coupon is still open for another payment
 }
+
+TEST_F(FechamentoCartaoTest, MenuAbreAsFuncoesAdministrativasDoGerenciador)
+{
+    QString titulo;
+    quandoModal([&](QWidget* d) {
+        titulo = d->windowTitle();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(d, &esc);
+    });
+    menu("TEF ADM - Cielo");
+    EXPECT_EQ(titulo, "Funções administrativas TEF - discado");
+    EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join("|").toStdString();
+}
