@@ -6,6 +6,7 @@
 #include "closing/fluxo_fechamento.h"
 
 #include <QProcess>
+#include <QThread>
 
 namespace {
 
@@ -88,7 +89,13 @@ TEST_F(FechamentoCartaoTest, CartaoAprovadoFechaOCupomImprimeOComprovanteEConfir
     EXPECT_EQ(total->text(), "0,00") << dialogos.textos().join("|").toStdString();
     EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select cast(cup_vlr_tot as numeric(9,2)) from ecf_cupom"),
               QStringList{"7.45"});
-    const QString log = pedidos();
+    // The confirmation is handed over without waiting for the manager: it
+    // reaches the manager's log a moment later.
+    QString log = pedidos();
+    for (int vez = 0; vez < 100 && !log.contains("000-000 = CNF"); ++vez) {
+        QThread::msleep(50);
+        log = pedidos();
+    }
     EXPECT_TRUE(log.contains("000-000 = CRT")) << log.toStdString();
     EXPECT_TRUE(log.contains("003-000 = 745")) << log.toStdString();
     EXPECT_TRUE(log.contains("000-000 = CNF")) << dialogos.textos().join("|").toStdString();
