@@ -344,8 +344,17 @@ protected:
 // confirmed it) is undone when the till starts again, never confirmed.
 void QuedaTest::confereCartao(Bancos& b)
 {
-    QFile f(gerenciadorPasta() + "/gerenciador.log");
-    const QString log = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    // An undo is handed over without waiting for the manager: it reaches the
+    // manager's log a moment later.
+    const auto le = [this] {
+        QFile f(gerenciadorPasta() + "/gerenciador.log");
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    };
+    QString log = le();
+    for (int vez = 0; vez < 100 && !log.contains("000-000 = NCN"); ++vez) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        log = le();
+    }
     EXPECT_TRUE(log.contains("000-000 = CRT")) << log.toStdString();
     EXPECT_FALSE(log.contains("000-000 = CNF")) << "cartão confirmado\n" << log.toStdString();
     EXPECT_TRUE(log.contains("000-000 = NCN")) << "cartão não desfeito\n" << log.toStdString();
