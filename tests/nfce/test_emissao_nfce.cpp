@@ -182,8 +182,14 @@ TEST_F(EmissorCalado, EsperaEsgotadaPedeRestart)
     EXPECT_EQ(emite(n), NfceSemResposta);
     EXPECT_TRUE(dialogos.textos().contains("Tempo de espera da NFCE esgotado."));
     EXPECT_EQ(danfe("status_nfe || ':' || des_status_nfe", 46), QStringList{"1:ENVIADA"});
-    QThread::msleep(200);
-    EXPECT_TRUE(AmbienteTroca::le(amb.emissor() + "/emissor.log").contains("Solicitar restart do emissor"));
+    // The restart request reaches the emitter's log a moment later.
+    bool pedido = false;
+    for (int vez = 0; vez < 100 && !pedido; ++vez) {
+        pedido = AmbienteTroca::le(amb.emissor() + "/emissor.log").contains("Solicitar restart do emissor");
+        if (!pedido)
+            QThread::msleep(50);
+    }
+    EXPECT_TRUE(pedido);
 }
 
 TEST_F(EmissorSemStatus, EmissorQueNaoRespondeAProvaNaoRecebeANota)
