@@ -192,6 +192,18 @@ void Tmov_PDV::primeiraAtivacao()
     setWindowTitle(nome.isEmpty() ? QStringLiteral("Frente de caixa") : nome);
     busca_ = std::make_unique<BuscaProduto>(merkal_, nfe_, Le_Configuracao_Busca(pdv_));
     registro_ = std::make_unique<RegistroItem>(venda_, *busca_, pdv_);
+    // Before a sale's first item, a card transaction left pending is settled
+    // (a resent confirmation the manager never acknowledged blocks the sale).
+    registro_->defineTransacaoPendente([this] {
+        if (!tef_ || !venda_.semItensAinda())
+            return 0;
+        int pendente = 0;
+        if (tefDiscado_ && tef_->tef())
+            pendente |= tef_->tef()->Verifica_Transacao_Pendente();
+        if (tef_->sitef())
+            pendente |= tef_->sitef()->Verifica_Transacao_Pendente(QStringLiteral("TODOS"));
+        return pendente;
+    });
     registro_->defineValidacaoNfce([this](ItemVenda& item) {
         Tger_uteis proprio(&pdv_, &merkal_);
         return Validar_item_nfce(item, ger_uteis ? *ger_uteis : proprio, [this] { Emite_Som_aviso(); });

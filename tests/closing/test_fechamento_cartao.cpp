@@ -126,3 +126,27 @@ TEST_F(FechamentoCartaoTest, MenuAbreAsFuncoesAdministrativasDoGerenciador)
     EXPECT_EQ(titulo, "Funções administrativas TEF - discado");
     EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join("|").toStdString();
 }
+
+TEST_F(FechamentoCartaoTest, TransacaoDeixadaPendenteEDesfeitaAntesDoPrimeiroItem)
+{
+    // An approved transaction a power failure left unconfirmed, found when
+    // the next sale starts.
+    QDir().mkpath(gerenciadorPasta() + "/BKPINTPOS");
+    QFile f(gerenciadorPasta() + "/BKPINTPOS/INTPOS.001");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("000-000 = CRT\r\n001-000 = 93000\r\n002-000 = 9\r\n003-000 = 745\r\n009-000 = 0\r\n"
+            "010-000 = REDE TESTE\r\n012-000 = 4321\r\n027-000 = FIM\r\n028-000 = 1\r\n029-001 = \"VIA CLIENTE\"\r\n"
+            "999-999 = 0\r\n");
+    f.close();
+    digita("20");
+    EXPECT_EQ(total->text(), "7,45");  // the sale goes on
+    EXPECT_TRUE(dialogos.textos().join("|").contains("Última transação TEF foi cancelada."))
+        << dialogos.textos().join("|").toStdString();
+    QString log = pedidos();
+    for (int vez = 0; vez < 100 && !log.contains("000-000 = NCN"); ++vez) {
+        QThread::msleep(50);
+        log = pedidos();
+    }
+    EXPECT_TRUE(log.contains("000-000 = NCN")) << log.toStdString();
+    EXPECT_FALSE(QFile::exists(gerenciadorPasta() + "/BKPINTPOS/INTPOS.001"));
+}
