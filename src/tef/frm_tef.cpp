@@ -183,14 +183,10 @@ int TfrmTEF::Verifica_Transacao_Pendente()
     Envia_NCN();
     Dialogos().Confirma(QStringLiteral("Última transação TEF foi cancelada.\n\n") + Dados_Da_Transacao(), QString(), 3);
     troca_.Apaga_Resposta();
-    // On the till's own active device the receipt is closed there; releasing
-    // it would leave the till without its device (and its open coupon).
-    if (!dispositivoDoCaixa)
-        InitCom(impressora);
+    InitCom(impressora);
     if (Impressora_Ativa_TEF())
         Fechar_Relatorio_TEF();
-    if (!dispositivoDoCaixa)
-        Desativar_Impressora();
+    Libera_Impressora_Tef(impressora);
     return 0;
 }
 
@@ -232,8 +228,7 @@ void TfrmTEF::AtivaMemoTef(bool mostra, const QString& texto)
 
 void TfrmTEF::btnADMClick()
 {
-    if (!dispositivoDoCaixa)
-        InitCom(impressora);
+    InitCom(impressora);
     if (!Impressora_Ativa_TEF()) {
         Dialogos().Confirma(QStringLiteral("Impressora não responde."), QString(), 3);
     } else {
@@ -252,6 +247,5 @@ void TfrmTEF::btnADMClick()
             }
         }
     }
-    if (!dispositivoDoCaixa)
-        Desativar_Impressora();
+    Libera_Impressora_Tef(impressora);
 }

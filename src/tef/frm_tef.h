@@ -62,9 +62,6 @@ public:
     // Set by the card-service selection: the card-receipt printer and the
     // configured copies ("Numero vias TEF").
     ImpressoraTef impressora;
-    // The card receipts go to the till's own device, already active: it is
-    // used as it is, never activated again or released.
-    bool dispositivoDoCaixa = false;
     int viasTef = 1;
 
     // How the manager is started (tests put their own).

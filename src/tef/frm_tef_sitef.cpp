@@ -515,14 +515,10 @@ int TfrmTEFSitef::Recupera_Um()
             multi = multi || Existe_Arquivo(arquivoMulti(n));
         if (resultado == 0 && !multi)
             QFile::remove(arquivoMarcador());
-        if (!dispositivoDoCaixa)
-            if (!dispositivoDoCaixa)
         InitCom(impressora);
         if (Impressora_Ativa_TEF())
             Cancelar_Cupom();
-        if (!dispositivoDoCaixa)
-            if (!dispositivoDoCaixa)
-        Desativar_Impressora();
+        Libera_Impressora_Tef(impressora);
         return 0;
     }
     // Receipt printed, never confirmed.
@@ -546,12 +542,10 @@ int TfrmTEFSitef::Recupera_Um()
     } else {
         Concluido(id);
     }
-    if (!dispositivoDoCaixa)
-        InitCom(impressora);
+    InitCom(impressora);
     if (Impressora_Ativa_TEF())
         Fechar_Relatorio_TEF();
-    if (!dispositivoDoCaixa)
-        Desativar_Impressora();
+    Libera_Impressora_Tef(impressora);
     return 0;
 }
 
@@ -606,8 +600,7 @@ void TfrmTEFSitef::AtivaMemoTef(bool mostra, const QString& texto)
 
 void TfrmTEFSitef::btnADMClick()
 {
-    if (!dispositivoDoCaixa)
-        InitCom(impressora);
+    InitCom(impressora);
     if (!Impressora_Ativa_TEF()) {
         Dialogos().Confirma(QStringLiteral("Impressora não responde."), QString(), 3);
     } else {
@@ -634,6 +627,5 @@ void TfrmTEFSitef::btnADMClick()
             }
         }
     }
-    if (!dispositivoDoCaixa)
-        Desativar_Impressora();
+    Libera_Impressora_Tef(impressora);
 }

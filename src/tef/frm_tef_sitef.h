@@ -87,9 +87,6 @@ public:
     QString cnpjFornecedor = CNPJ_FORNECEDOR_TEF;
     // Card-receipt printer and configured copies ("Numero vias TEF").
     ImpressoraTef impressora;
-    // The card receipts go to the till's own device, already active: it is
-    // used as it is, never activated again or released.
-    bool dispositivoDoCaixa = false;
     int viasTef = 1;
     // How the client program is started (tests put their own).
     LancadorGerenciador lancador = Inicia_Gerenciador_Tef;

@@ -9,7 +9,15 @@
 
 bool InitCom(const ImpressoraTef& impressora)
 {
+    if (impressora.doCaixa)
+        return true;
     return Ativar_Impressora(impressora.porta, impressora.modelo, false, impressora.decimaisPreco);
+}
+
+void Libera_Impressora_Tef(const ImpressoraTef& impressora)
+{
+    if (!impressora.doCaixa)
+        Desativar_Impressora();
 }
 
 QString Retorna_cabecalho_NFC_e(int modelo)

@@ -58,14 +58,11 @@ void TfrmTEFSelect::defineImpressora(const QString& porta, const QString& modelo
 {
     impressora_.porta = porta;
     impressora_.modelo = modelo;
-    if (tef_) {
+    impressora_.doCaixa = true;
+    if (tef_)
         tef_->impressora = impressora_;
-        tef_->dispositivoDoCaixa = true;
-    }
-    if (sitef_) {
+    if (sitef_)
         sitef_->impressora = impressora_;
-        sitef_->dispositivoDoCaixa = true;
-    }
 }
 
 void TfrmTEFSelect::habilitaPainel(const QString& painel)
