@@ -53,7 +53,7 @@ ResultadoRegistro RegistroItem::Imprimir_o_Produto(const Produto& produto, bool 
     ItemVenda* item = venda_.pendente();
     if (!item)
         return ResultadoRegistro::SemProduto;
-    busca_.Completa_Item(produto, *item, recalculaPreco);
+    busca_.Completa_Item(produto, *item, recalculaPreco, venda_.recebimentoCartao());
     if (item->cod_pro <= 0)
         return ResultadoRegistro::SemProduto;
 

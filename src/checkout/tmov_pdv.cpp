@@ -19,10 +19,12 @@
 #include "fiscal/caixa_balcao.h"
 #include "fiscal/dispositivo_fiscal.h"
 #include "fiscal/tlib_fiscal.h"
+#include "tef/painel_espera_tef.h"
 #include "tef/tfrm_tef_select.h"
 #include "util/barras_botoes.h"
 #include "util/tger_uteis.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -77,6 +79,7 @@ Tmov_PDV::Tmov_PDV(int numeroPdv, TdtmPDV& pdv, TdtmMerkal& merkal, TdtmNFE* nfe
     setFixedSize(Tamanho_Tela_PDV(monitor ? monitor->geometry().height() : 768));
     montaTela();
     montaMenu();
+    montaPainelTefContas();
     montaTemporizadores();
     naoFechaTela_ = Busca_Valor_Referencia(pdv_, QStringLiteral("edtnaoFechaTelaVd"), QStringLiteral("B")).toBool();
     permiteConsProduto_ =
@@ -277,20 +280,13 @@ void Tmov_PDV::primeiraAtivacao()
         tefSitef_ = indices.tefSitef;
         tefDiscado_ = indices.tefDiscado;
         formasServicoCartao_ = indices.recebeContaTef;
-        if (formasServicoCartao_) {
-            // The card services, with this till's printer for their receipts;
-            // a card transaction a crash left unconfirmed is undone now.
-            tef_ = std::make_unique<TfrmTEFSelect>(pdv_);
-            tef_->defineImpressora(porta, modelo_);
-            tef_->painelEspera = [this](bool mostra, const QString& texto) {
-                say_status_frente(mostra ? texto : QStringLiteral("Impressora: ") + Status_Impressora());
-            };
-            if (tefDiscado_ && tef_->tef())
-                tef_->tef()->Verifica_Transacao_Pendente();
-            if (tef_->sitef())
-                tef_->sitef()->Verifica_Transacao_Pendente(QStringLiteral("TODOS"));
-        }
+        if (formasServicoCartao_)
+            preparaTef(porta);
     }
+    btnRecebeTef->setVisible(formasServicoCartao_);
+    for (QAction* acao : PopupMenu1->actions())
+        if (acao->text() == QLatin1String("TEF Receber conta com Cartão"))
+            acao->setEnabled(formasServicoCartao_);
     if (logico(QStringLiteral("edtBal_Checkout_atv")))
         naoDisponivel(QStringLiteral("Balança do checkout"));
     say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
@@ -368,6 +364,7 @@ void Tmov_PDV::zeraComponentes()
     // The sale resets its payment, customer, cards and document with its items.
     venda_.zera();
     lblConsulta->hide();
+    pnlTefContas->hide();
     lblTotal->setText(QStringLiteral("0,00"));
     say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
     timerClose->start(300000);
@@ -436,6 +433,19 @@ bool Tmov_PDV::eventFilter(QObject* objeto, QEvent* evento)
     if (evento->type() != QEvent::KeyPress)
         return QDialog::eventFilter(objeto, evento);
     auto* k = static_cast<QKeyEvent*>(evento);
+    if (objeto == edtValorTef) {
+        // The bill's value: Enter confirms it, Esc closes the panel.
+        if (E_Enter(k->key())) {
+            btnOkTefClick();
+            return true;
+        }
+        if (k->key() == Qt::Key_Escape) {
+            pnlTefContas->hide();
+            Focodeproduto();
+            return true;
+        }
+        return QDialog::eventFilter(objeto, evento);
+    }
     ultimaTecla_ = E_Enter(k->key()) ? 13 : k->key() == Qt::Key_Tab ? 9 : 0;
     if (ultimaTecla_ == 13) {
         // Enter moves on; only leaving a field by Enter runs its exit.

@@ -26,6 +26,7 @@ class TdtmMerkal;
 class TdtmNFE;
 class TdtmPDV;
 class TdtmReceber;
+class PainelEsperaTef;
 class TfrmTEFSelect;
 
 class Tmov_PDV : public QDialog {
@@ -72,6 +73,16 @@ public:
     qint64 clienteEscolhido() const { return venda_.cliente(); }
     // Price table 1 or 2 (the second one asks first).
     void selecionaTabelaPreco(int tabela);
+    // Card menu: "TEF ADM - Sitef", "TEF ADM - Cielo" and the bill received
+    // by card ("TEF Receber conta com Cartão", btnRecebeTef), which opens the
+    // value panel; a value confirmed there sells the bill and closes it on
+    // the credit-card form.
+    void EF1Click();
+    void EFADMCielo1Click();
+    void EFRecebercontacomCarto1Click();
+    void btnOkTefClick();
+    void lanca_venda_recebe_TEF(double valor);
+
     // The weight the scale left for the next item (0: none).
     void definePresetQuantidade(double quantidade) { presetQuantidade_ = quantidade; }
     double presetQuantidade() const { return presetQuantidade_; }
@@ -93,6 +104,9 @@ private:
     void montaTela();
     void montaMenu();
     void montaTemporizadores();
+    void montaPainelTefContas();
+    // The card services, when this till has card-service forms.
+    void preparaTef(const QString& porta);
     void mostraImagens();
     void consultaPreco(const QString& codigo);
     void mostraConsulta(const QString& nome, double preco, double quantidade, double total);
@@ -154,6 +168,7 @@ private:
     bool tefDiscado_ = false;
     bool formasServicoCartao_ = false;
     std::unique_ptr<TfrmTEFSelect> tef_;
+    std::unique_ptr<PainelEsperaTef> painelEsperaTef_;
     bool entradaLiberada_ = false;
     bool fechando_ = false;
     int ultimaTecla_ = 0;
@@ -177,6 +192,11 @@ private:
     QLabel* lblConsulta = nullptr;
     QLabel* pnlAtalhos = nullptr;
     QPushButton* btnAjuda = nullptr;
+    QPushButton* btnRecebeTef = nullptr;
+    QWidget* pnlTefContas = nullptr;
+    QLineEdit* edtValorTef = nullptr;
+    QPushButton* btnOkTef = nullptr;
+    QPushButton* btnCancelTEF = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QTimer* timerPing = nullptr;
     QTimer* TimerAtualizaTXT = nullptr;

@@ -4,8 +4,6 @@
 #include "checkout/teclas_pdv.h"
 #include "checkout/tmov_pdv.h"
 
-#include "tef/tela_tef.h"
-#include "tef/tfrm_tef_select.h"
 #include "fiscal/dispositivo_fiscal.h"
 
 #include <QAction>
@@ -64,21 +62,12 @@ void Tmov_PDV::menuEscolhido(const QString& entrada)
     } else if (entrada == QStringLiteral("Tabela de preço - 2")) {
         selecionaTabelaPreco(2);
     } else if (entrada == QStringLiteral("TEF ADM - Sitef")) {
-        if (!tefSitef_)
-            Dialogos().Mensagem(QStringLiteral("TEF SITEF não configurado."));
-        else
-            naoDisponivel(QStringLiteral("Administração TEF Sitef"));
+        EF1Click();
     } else if (entrada == QStringLiteral("TEF ADM - Cielo")) {
-        Define_Rotina_Atual(QStringLiteral("Tmov_PDV.EFADMCielo1Click"));
-        if (!tefDiscado_ || !tef_ || !tef_->tef()) {
-            Dialogos().Mensagem(QStringLiteral("TEF Cielo não configurado."));
-        } else {
-            TelaTEF administracao(*tef_->tef(), this);
-            administracao.exec();
-        }
-        pnlAtalhos->hide();
+        EFADMCielo1Click();
     } else if (entrada == QStringLiteral("TEF Receber conta com Cartão")) {
-        naoDisponivel(QStringLiteral("Recebimento de contas com cartão"));
+        EFRecebercontacomCarto1Click();
+        return;  // the value field keeps the focus
     } else if (entrada == QStringLiteral("Imprimir cupom de uma Pré-venda")
                || entrada == QStringLiteral("Eliminar Pré-venda")
                || entrada == QStringLiteral("Reimpressão de cupom de outro PDV")) {

@@ -106,4 +106,5 @@ void VendaPdv::zera()
     zeraCartoes();
     documento_ = {};
     nfce_ = {};
+    recebimentoCartao_ = false;
 }

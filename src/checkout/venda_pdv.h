@@ -95,9 +95,13 @@ public:
     const DocumentoVenda& documento() const { return documento_; }
     NumeroNfceVenda& numeroNfce() { return nfce_; }
     const NumeroNfceVenda& numeroNfce() const { return nfce_; }
+    // A bill received by card: its item goes out with CFOP 5949 and the sale
+    // touches neither stock nor receivables.
+    bool recebimentoCartao() const { return recebimentoCartao_; }
+    void setRecebimentoCartao(bool recebe) { recebimentoCartao_ = recebe; }
 
     // Reset for a new sale: empty table, no sale, total 0, consultation off,
-    // no payment, customer, cards, document or NFC-e number.
+    // no payment, customer, cards, document, NFC-e number or bill receiving.
     void zera();
 
 private:
@@ -113,4 +117,5 @@ private:
     CartaoVenda cartoes_[3];
     DocumentoVenda documento_;
     NumeroNfceVenda nfce_;
+    bool recebimentoCartao_ = false;
 };

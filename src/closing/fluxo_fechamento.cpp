@@ -24,6 +24,7 @@
 #include "closing/tmov_pdv_ler_dados_cartao.h"
 #include "data/config_geral.h"
 #include "data/dtm_pdv.h"
+#include "checkout/recebimento_conta_tef.h"
 #include "fiscal/caixa_balcao.h"
 #include "fiscal/dispositivo_fiscal.h"
 #include "fiscal/tlib_fiscal.h"
@@ -188,6 +189,15 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
 
     if (estado.fechamento->exec() != QDialog::Accepted || !documentoValido(pagamento.cliente.cpfCnpj)) {
         desfazPrecos(t);
+        // A bill receiving given up leaves nothing behind: its coupon is
+        // cancelled on the device before the till is cleared.
+        if (venda.recebimentoCartao()) {
+            if (Cancela_Recebimento_Tef(estado.pdv))
+                t.zeraComponentes();
+            else
+                Dialogos().Confirma(QStringLiteral("Impressora fiscal com status: ") + Status_Impressora(),
+                                    QStringLiteral("Erro da ECF"), 4);
+        }
         return;
     }
 
@@ -320,7 +330,7 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     if (resultado == -1000) {
         if (cartao)
             cartao->preencheCartoesNfce();
-        nfce.comDadosCartao = servicoCartao || tela(t).lerCartaoTef();
+        nfce.comDadosCartao = servicoCartao || tela(t).lerCartaoTef() || venda.recebimentoCartao();
         resultado = nfce.executa(dados);
     }
     if (resultado < 1) {

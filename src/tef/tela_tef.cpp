@@ -1,58 +1,78 @@
 #include "tef/tela_tef.h"
 
 #include "tef/frm_tef.h"
+#include "tef/frm_tef_sitef.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-TelaTEF::TelaTEF(TfrmTEF& tef, QWidget* parent) : QDialog(parent), tef_(tef)
+TelaTEF::TelaTEF(TfrmTEF& tef, QWidget* parent)
+    : TelaTEF(Servico{[&tef] { tef.btnADMClick(); }, [&tef] { tef.Verifica_Transacao_Pendente(); },
+                      [&tef] { tef.AtivaMemoTef(false, QString()); }, &tef.aoMudarMemo, &tef.memoVisivel,
+                      &tef.memoTexto},
+              QStringLiteral("Funções administrativas TEF - discado"), QPoint(72, 40), parent)
 {
     setObjectName(QStringLiteral("frmTEF"));
-    setWindowTitle(QStringLiteral("Funções administrativas TEF - discado"));
-    resize(420, 260);
+}
+
+TelaTEF::TelaTEF(TfrmTEFSitef& sitef, QWidget* parent)
+    : TelaTEF(Servico{[&sitef] { sitef.btnADMClick(); },
+                      [&sitef] { sitef.Verifica_Transacao_Pendente(QStringLiteral("TODOS")); },
+                      [&sitef] { sitef.AtivaMemoTef(false, QString()); }, &sitef.aoMudarMemo, &sitef.memoVisivel,
+                      &sitef.memoTexto},
+              QStringLiteral("Funções administrativas TEF - SITEF"), QPoint(72, 130), parent)
+{
+    setObjectName(QStringLiteral("frmTEFSitef"));
+}
+
+TelaTEF::TelaTEF(Servico servico, const QString& titulo, const QPoint& posicaoMemo, QWidget* parent)
+    : QDialog(parent), servico_(std::move(servico))
+{
+    setWindowTitle(titulo);
+    resize(420, 310);
 
     btnADM_ = new QPushButton(QStringLiteral("ADM - Funções administrativas"), this);
     btnADM_->setObjectName(QStringLiteral("btnADM"));
-    btnADM_->setGeometry(72, 180, 200, 32);
+    btnADM_->setGeometry(72, 264, 200, 32);
     connect(btnADM_, &QPushButton::clicked, this, &TelaTEF::btnADMClick);
 
     btnFechar_ = new QPushButton(QStringLiteral("Fechar"), this);
     btnFechar_->setObjectName(QStringLiteral("btnFechar"));
     btnFechar_->setToolTip(QStringLiteral("Fechar a Janela"));
-    btnFechar_->setGeometry(290, 180, 90, 32);
+    btnFechar_->setGeometry(290, 264, 90, 32);
     connect(btnFechar_, &QPushButton::clicked, this, &QDialog::accept);
 
     // The message panel the transaction fills while it prints.
     memoTef_ = new QLabel(this);
     memoTef_->setObjectName(QStringLiteral("memoTef"));
-    memoTef_->setGeometry(72, 40, 300, 120);
+    memoTef_->setGeometry(posicaoMemo.x(), posicaoMemo.y(), 300, 120);
     memoTef_->setWordWrap(true);
     memoTef_->setFrameShape(QFrame::Box);
     memoTef_->hide();
-    tef_.aoMudarMemo = [this] { mostraMemo(); };
+    *servico_.aoMudarMemo = [this] { mostraMemo(); };
 }
 
-TelaTEF::~TelaTEF() { tef_.aoMudarMemo = nullptr; }
+TelaTEF::~TelaTEF() { *servico_.aoMudarMemo = nullptr; }
 
 void TelaTEF::mostraMemo()
 {
-    memoTef_->setText(tef_.memoTexto);
-    memoTef_->setVisible(tef_.memoVisivel);
+    memoTef_->setText(*servico_.memoTexto);
+    memoTef_->setVisible(*servico_.memoVisivel);
     memoTef_->repaint();
 }
 
 void TelaTEF::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    tef_.AtivaMemoTef(false, QString());
-    tef_.Verifica_Transacao_Pendente();
+    servico_.escondeMemo();
+    servico_.recuperaPendente();
 }
 
 void TelaTEF::btnADMClick()
 {
     btnADM_->setEnabled(false);
     btnFechar_->setEnabled(false);
-    tef_.btnADMClick();
+    servico_.funcoesAdministrativas();
     btnADM_->setEnabled(true);
     btnFechar_->setEnabled(true);
 }

@@ -6,6 +6,7 @@
 #include "closing/fluxo_fechamento.h"
 
 #include <QProcess>
+#include <QPushButton>
 #include <QThread>
 
 namespace {
@@ -149,4 +150,84 @@ TEST_F(FechamentoCartaoTest, TransacaoDeixadaPendenteEDesfeitaAntesDoPrimeiroIte
     }
     EXPECT_TRUE(log.contains("000-000 = NCN")) << log.toStdString();
     EXPECT_FALSE(QFile::exists(gerenciadorPasta() + "/BKPINTPOS/INTPOS.001"));
+}
+
+namespace {
+
+// A bill received by card: the store's bill product sold at the value typed
+// in the till's panel and closed on the credit-card form.
+class RecebimentoContaTefTest : public FechamentoCartaoTest {
+protected:
+    void configura() override
+    {
+        FechamentoCartaoTest::configura();
+        Executa_Script(merkal->ibtMerkal, "INSERT INTO CONFIG_GERAL (CAMPO_REF, CAMPO_VALOR) VALUES ('EDTCODREFTEFCR', '20');");
+    }
+    // The panel opened by the till's button, the value typed and confirmed by Enter.
+    void recebe(const QString& valor)
+    {
+        tela->findChild<QPushButton*>("btnRecebeTef")->click();
+        auto* campo = tela->findChild<QLineEdit*>("edtValorTef");
+        ASSERT_TRUE(campo->isVisible()) << dialogos.textos().join("|").toStdString();
+        campo->setText(valor);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(campo, &enter);
+    }
+};
+
+}  // namespace
+
+TEST_F(RecebimentoContaTefTest, ContaPagaNoCartaoNaoMexeNoEstoque)
+{
+    ASSERT_TRUE(tela->findChild<QPushButton*>("btnRecebeTef")->isVisible());
+    quandoModal([](QWidget* d) {
+        QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QCoreApplication::sendEvent(d, &f9);
+    });
+    recebe("35,90");
+    EXPECT_EQ(total->text(), "0,00") << dialogos.textos().join("|").toStdString();
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select cast(cup_vlr_tot as numeric(9,2)) || ' ' || cup_bx_est from ecf_cupom"),
+              QStringList{"35.90 F"});
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select ite_pro_cod || ' ' || cast(ite_vlr_uni as numeric(9,2)) || ' ' || ite_cfop_nfce from ecf_item"),
+              QStringList{"20 35.90 5949"});
+    QString log = pedidos();
+    for (int vez = 0; vez < 100 && !log.contains("000-000 = CNF"); ++vez) {
+        QThread::msleep(50);
+        log = pedidos();
+    }
+    EXPECT_TRUE(log.contains("003-000 = 3590")) << log.toStdString();
+    EXPECT_TRUE(log.contains("000-000 = CNF")) << log.toStdString();
+    EXPECT_FALSE(tela->findChild<QWidget*>("pnlTefContas")->isVisible());
+}
+
+// Given up on the payment screen: the coupon holding the bill is cancelled
+// on the device and the till is clear for the next sale.
+TEST_F(RecebimentoContaTefTest, PagamentoCanceladoCancelaOCupom)
+{
+    quandoModal([](QWidget* d) {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(d, &esc);
+    });
+    recebe("12");
+    EXPECT_EQ(total->text(), "0,00");
+    EXPECT_EQ(Status_Impressora(), "Livre");
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select count(*) from ecf_cupom"), QStringList{"0"});
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select count(*) from tmp_prevenda_item"), QStringList{"0"});
+    EXPECT_FALSE(pedidos().contains("000-000 = CRT"));
+    digita("20");  // the next sale is an ordinary one
+    EXPECT_EQ(total->text(), "7,45");
+}
+
+TEST_F(RecebimentoContaTefTest, RecusadoComItensOuSemProduto)
+{
+    digita("20");
+    tela->findChild<QPushButton*>("btnRecebeTef")->click();
+    EXPECT_FALSE(tela->findChild<QWidget*>("pnlTefContas")->isVisible());
+    EXPECT_EQ(dialogos.textos(), QStringList{"Não itens na lista de vendas, não permitindo realizar a operação"});
+
+    dialogos.limpa();
+    Executa_Script(merkal->ibtMerkal, "DELETE FROM CONFIG_GERAL WHERE CAMPO_REF='EDTCODREFTEFCR';");
+    tela->lanca_venda_recebe_TEF(10);
+    EXPECT_EQ(dialogos.textos(), QStringList{"Produto para cobrança de contas com TEF não configurado."});
+    EXPECT_EQ(total->text(), "7,45");  // nothing added
 }

@@ -3,8 +3,10 @@
 // the store's CNPJ, both receipt copies print and the card is confirmed.
 #include "../checkout/tela_pdv_teste.h"
 #include "closing/fluxo_fechamento.h"
+#include "tef/painel_espera_tef.h"
 
 #include <QProcess>
+#include <QPushButton>
 
 namespace {
 
@@ -67,4 +69,30 @@ TEST_F(FechamentoSitefTest, CartaoAprovadoPeloClienteSitefFechaEConfirma)
     EXPECT_TRUE(log.contains("565-008 = 1=12345678000295;2=")) << log.toStdString();
     EXPECT_TRUE(log.contains("000-000 = CNF")) << dialogos.textos().join("|").toStdString();
     EXPECT_FALSE(log.contains("000-000 = NCN"));
+    // The waiting panel was up while the client worked, and is down again.
+    auto* espera = tela->findChild<PainelEsperaTef*>("frmTEFSelect");
+    ASSERT_TRUE(espera);
+    EXPECT_EQ(espera->texto(), "Aguardando processamento do TEF...");
+    EXPECT_FALSE(espera->isVisible());
+}
+
+// "TEF ADM - Sitef": the SITEF window, whose button runs the client's
+// administrative functions for the store and prints their receipt.
+TEST_F(FechamentoSitefTest, MenuAbreAsFuncoesAdministrativasDoSitef)
+{
+    QString titulo;
+    quandoModal([&](QWidget* d) {
+        titulo = d->windowTitle();
+        d->findChild<QPushButton*>("btnADM")->click();
+        d->findChild<QPushButton*>("btnFechar")->click();
+    });
+    menu("TEF ADM - Sitef");
+    EXPECT_EQ(titulo, "Funções administrativas TEF - SITEF");
+    QFile f(cliente() + "/gerenciador.log");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString log = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(log.contains("000-000 = ADM")) << log.toStdString();
+    EXPECT_TRUE(log.contains("507-001 = 1")) << log.toStdString();
+    EXPECT_TRUE(log.contains("565-008 = 1=12345678000295;2=")) << log.toStdString();
+    EXPECT_TRUE(dialogos.textos().isEmpty()) << dialogos.textos().join("|").toStdString();
 }
