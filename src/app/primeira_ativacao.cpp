@@ -5,6 +5,7 @@
 #include "data/dtm_merkal.h"
 #include "data/dtm_pdv.h"
 #include "data/modulos.h"
+#include "tef/tfrm_tef_select.h"
 #include "util/erros_de_sistema.h"
 #include "util/tger_uteis.h"
 
@@ -22,7 +23,15 @@ bool Conecta_Loja(Tger_uteis& ger, TdtmMerkal& merkal)
 
 void Primeira_Ativacao_Bancos(Tger_uteis* ger, TdtmMerkal* merkal, TdtmPDV* pdv)
 {
-    (void)pdv;  // the card services' pending transactions are settled by the till itself
+    // A card transaction a crash left unconfirmed is settled as soon as the
+    // program starts (the till settles it again when it opens).
+    if (pdv) {
+        TfrmTEFSelect tef(*pdv);
+        if (tef.tef())
+            tef.tef()->Verifica_Transacao_Pendente();
+        if (tef.sitef())
+            tef.sitef()->Verifica_Transacao_Pendente(QStringLiteral("TODOS"));
+    }
     if (!ger || !merkal)
         return;
     ger->Selecionar_opcoes_Liberadas_do_Sistema();

@@ -1,7 +1,9 @@
 // The first activation's store connections and their messages.
 #include "../util/aplicacao_qt.h"
 #include "app/primeira_ativacao.h"
+#include "base/caminhos.h"
 #include "base/dialogos.h"
+#include "base/relogio.h"
 #include "data/config_geral.h"
 #include "data/dtm_merkal.h"
 #include "data/dtm_pdv.h"
@@ -16,6 +18,7 @@ namespace {
 struct Cenario {
     DialogosRoteirizados dialogos;
     PastaTeste pasta;
+    QByteArray drivesAntes = qgetenv("MERKAL_PDV_DRIVES");
     std::unique_ptr<TdtmPDV> pdv;
     TdtmMerkal merkal;
 
@@ -23,12 +26,21 @@ struct Cenario {
     {
         garanteAplicacao();
         Instala_Dialogos(&dialogos);
+        // The card services' folders go under this test's own drives.
+        qputenv("MERKAL_PDV_DRIVES", QFile::encodeName(pasta.caminho("drives")));
         Cria_Banco_Fixture(pasta.caminho("pdv.kzt"), {"local.sql"});
         Cria_Banco_Fixture(pasta.caminho("merkal.kzt"), {"merkal.sql"});
         pdv = std::make_unique<TdtmPDV>(pasta.caminho("pdv.kzt"));
         pdv->dtmConectBanco(true);
     }
-    ~Cenario() { Instala_Dialogos(nullptr); }
+    ~Cenario()
+    {
+        Instala_Dialogos(nullptr);
+        if (drivesAntes.isNull())
+            qunsetenv("MERKAL_PDV_DRIVES");
+        else
+            qputenv("MERKAL_PDV_DRIVES", drivesAntes);
+    }
     void configura(const QString& chave, const QString& tipo, const QVariant& valor)
     {
         Grava_Valor_Referencia(*pdv, chave, tipo, valor);
@@ -77,4 +89,31 @@ TEST(PrimeiraAtivacao, CardServiceFormsNeedNoMessage)
     Executa_Script(c.pdv->ibtPDV, "INSERT INTO FORMAPAGAMENTO VALUES (3, 'S');");
     Primeira_Ativacao_Bancos(&ger, &c.merkal, c.pdv.get());
     EXPECT_TRUE(c.dialogos.textos().isEmpty()) << c.dialogos.textos().join("|").toStdString();
+}
+
+// An approved card a crash left unconfirmed is settled when the program
+// starts: the recovery asks for the manager (here not running).
+TEST(PrimeiraAtivacao, TransacaoPendenteDoCartaoNaPartida)
+{
+    Cenario c;
+    c.configura("edt_path_BD_Merkal", "S", c.pasta.caminho("merkal.kzt"));
+    Executa_Script(c.pdv->ibtPDV, R"(
+        CREATE TABLE FORMAPAGAMENTO (FOR_COD INTEGER, FOR_TEM_TEF VARCHAR(1));
+        INSERT INTO FORMAPAGAMENTO VALUES (4, 'C');
+    )");
+    RelogioFalso relogio(QDateTime(QDate(2024, 12, 10), QTime(10, 0, 0)));
+    instalaRelogio(&relogio);
+    instalaEsperador(&relogio);
+    const QString backup = Caminho_Local("C:\\TEF_DIAL\\BKPINTPOS\\INTPOS.001");
+    QDir().mkpath(QFileInfo(backup).absolutePath());
+    QFile f(backup);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("000-000 = CRT\r\n001-000 = 93000\r\n009-000 = 0\r\n028-000 = 1\r\n029-001 = \"VIA\"\r\n999-999 = 0\r\n");
+    f.close();
+    Tger_uteis ger(c.pdv.get(), &c.merkal);
+    Primeira_Ativacao_Bancos(&ger, &c.merkal, c.pdv.get());
+    instalaRelogio(nullptr);
+    instalaEsperador(nullptr);
+    EXPECT_TRUE(c.dialogos.textos().join("|").contains("Gerenciador TEF não responde"))
+        << c.dialogos.textos().join("|").toStdString();
 }
