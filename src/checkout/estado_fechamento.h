@@ -15,6 +15,7 @@ class TdtmPDV;
 class TdtmReceber;
 class VendaPdv;
 class RegistroItem;
+class PromocoesLoja;
 class TfrmTEFSelect;
 struct ConfigMensagens;
 
@@ -38,6 +39,7 @@ struct EstadoFechamento {
     bool tefDiscado;
     bool formasServicoCartao;   // a "C", "S", "P" or "M" form with the card service on
     TfrmTEFSelect* tef;         // the card services (null when the till has no card-service forms)
+    PromocoesLoja* promocoes;   // the store's promotions (null before the till opened)
     bool entradaLiberada;
     bool& guardaFechamento;     // false while a closing runs
     bool& bloqueiaBuscaVazia;   // no product search from the payment on

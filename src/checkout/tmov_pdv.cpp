@@ -5,6 +5,7 @@
 #include "base/rotina_atual.h"
 #include "checkout/conexao_loja.h"
 #include "checkout/indices_formas_ecf.h"
+#include "checkout/promocoes_loja.h"
 #include "checkout/reconciliacao_venda.h"
 #include "checkout/restauracao_venda.h"
 #include "checkout/teclas_pdv.h"
@@ -195,6 +196,18 @@ void Tmov_PDV::primeiraAtivacao()
     setWindowTitle(nome.isEmpty() ? QStringLiteral("Frente de caixa") : nome);
     busca_ = std::make_unique<BuscaProduto>(merkal_, nfe_, Le_Configuracao_Busca(pdv_));
     registro_ = std::make_unique<RegistroItem>(venda_, *busca_, pdv_);
+    // The store's promotions attach to items as they are priced; groups only
+    // when the store has their table.
+    bool gruposPromocao = false, scantech = false;
+    try {
+        gruposPromocao = PromocoesLoja::Grupos_Disponiveis(merkal_);
+        scantech = merkal_.Configuracao_Sim(QStringLiteral("chkClubeScantech"));
+    } catch (const std::exception&) {
+    }
+    promocoes_ = std::make_unique<PromocoesLoja>(merkal_, gruposPromocao, scantech);
+    busca_->definePromocoes([this](const Produto& produto, ItemVenda& item, double, bool precoPromocional) {
+        promocoes_->anexa(produto, item, precoPromocional);
+    });
     // Before a sale's first item, a card transaction left pending is settled
     // (a resent confirmation the manager never acknowledged blocks the sale).
     registro_->defineTransacaoPendente([this] {
@@ -343,7 +356,7 @@ EstadoFechamento Tmov_PDV::estadoFechamento()
             dadosCartao_,      configMensagens_, modelo_,       equipamento_,
             bandeiraNoPdv_,
             atualizaValorFecha_, tefSitef_,   tefDiscado_,      formasServicoCartao_,
-            tef_.get(),        entradaLiberada_, guardaFechamento_, bloqueiaBuscaVazia_};
+            tef_.get(),        promocoes_.get(), entradaLiberada_, guardaFechamento_, bloqueiaBuscaVazia_};
 }
 
 void Tmov_PDV::mostraTotal(double total)

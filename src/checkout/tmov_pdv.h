@@ -27,6 +27,7 @@ class TdtmNFE;
 class TdtmPDV;
 class TdtmReceber;
 class PainelEsperaTef;
+class PromocoesLoja;
 class TfrmTEFSelect;
 
 class Tmov_PDV : public QDialog {
@@ -168,6 +169,7 @@ private:
     bool tefDiscado_ = false;
     bool formasServicoCartao_ = false;
     std::unique_ptr<TfrmTEFSelect> tef_;
+    std::unique_ptr<PromocoesLoja> promocoes_;
     std::unique_ptr<PainelEsperaTef> painelEsperaTef_;
     bool entradaLiberada_ = false;
     bool fechando_ = false;

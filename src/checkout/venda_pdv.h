@@ -37,6 +37,8 @@ class VendaPdv {
 public:
     // tblItens: every record, active or not, in order.
     const std::vector<ItemVenda>& tblItens() const { return itens_; }
+    // The closing's promotions rewrite prices of the items in place.
+    std::vector<ItemVenda>& tblItens() { return itens_; }
     // The records the grids show (item_ativo true).
     std::vector<const ItemVenda*> itensVisiveis() const;
     // The items sold: active, with an item number and a product. What the

@@ -19,6 +19,8 @@
 #include "closing/etapa_cartao.h"
 #include "closing/etapa_nfce.h"
 #include "closing/leitura_subtotal.h"
+#include "closing/lista_descontos.h"
+#include "checkout/promocoes_loja.h"
 #include "checkout/tmov_pdv.h"
 #include "closing/tmov_pdv_fechamento.h"
 #include "closing/tmov_pdv_ler_dados_cartao.h"
@@ -130,8 +132,9 @@ bool FechamentoVenda::documentoValido(const QString& documento)
 void FechamentoVenda::desfazPrecos(Tmov_PDV& t)
 {
     EstadoFechamento estado = t.estadoFechamento();
-    // Only the closing promotions change prices; without them the total is
-    // simply the items' again.
+    // The Scantech discounts go; quantity promotions are settled again by
+    // the next closing. The total is the items' again.
+    Desfaz_Promocoes_Scantech(estado.venda.tblItens());
     estado.venda.recalculaTotal();
     t.mostraTotal(estado.venda.total());
 }
@@ -152,6 +155,21 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     if (!(estado.venda.total() > 0))
         return;
 
+    // Promotions: quantity first, then Scantech, over the items as registered.
+    PromocoesLoja* promocoes = estado.promocoes;
+    const ResumoPromocoesQuantidade quantidade = Aplica_Promocoes_Quantidade(
+        estado.venda.tblItens(), [promocoes](int grupo) { return promocoes ? promocoes->nomeGrupo(grupo) : QString(); });
+    const ResumoPromocoesScantech scantech = Aplica_Promocoes_Scantech(
+        estado.venda.tblItens(),
+        [promocoes](int codigo) { return promocoes ? promocoes->promocaoScantech(codigo) : PromocaoScantech{}; });
+    const bool comPromocoes = quantidade.temPromocoes || scantech.temPromocoes;
+    // A device that printed the items at their registered prices (fiscal
+    // printer, non-fiscal printer on a port) gives the promotions' discount
+    // at its close; the NFC-e and the spooler print the discounted items.
+    const bool descontoNoDispositivo = !libFiscal().nfce && !libFiscal().spooler;
+    const double descontoPromocoes =
+        descontoNoDispositivo ? Lista_Descontos_Tela(quantidade, scantech, 0).totalDescontos : 0;
+
     double federal = 0, estadual = 0, subtotais = 0;
     for (const ItemVenda& i : estado.venda.tblItens()) {
         if (!i.item_ativo || i.cod_item < 1 || i.cod_pro < 1)
@@ -168,7 +186,10 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     const bool impressoraFiscal = !libFiscal().nfce && !libFiscal().spooler
                                   && estado.modelo.compare(QLatin1String("ecfNaoFiscal"), Qt::CaseInsensitive) != 0;
     const double subtotalDispositivo = impressoraFiscal ? Le_Subtotal_Dispositivo(Info_Impressora(QStringLiteral("SubTotal"))) : 0;
-    if (subtotalDispositivo > 0) {
+    if (subtotalDispositivo > 0 && descontoPromocoes > 0) {
+        // The device's subtotal is before the promotions' discount.
+        total = std::max(subtotais, Arredonda_Decimal(subtotalDispositivo - descontoPromocoes, 2));
+    } else if (subtotalDispositivo > 0) {
         total = Arredonda_Decimal(total, 2);
         total = std::max(total, Arredonda_Decimal(subtotalDispositivo, 2));
     } else if (subtotais > 0) {
@@ -176,6 +197,11 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
     }
     estado.venda.defineTotal(total);
     t.mostraTotal(total);
+
+    // The discounts listed on the payment screen.
+    const ListaDescontos lista = Lista_Descontos_Tela(quantidade, scantech, total);
+    tela(t).mostraListaDescontos(comPromocoes ? lista.esquerda : QStringList(),
+                                 comPromocoes ? lista.direita : QStringList());
 
     VendaPdv& venda = estado.venda;
     PagamentoVenda& pagamento = venda.pagamento();
@@ -264,7 +290,10 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
 
     dados.totalPago = pago;
     dados.acrescimo = pagamento.acrescimoValor;
-    dados.desconto = pagamento.descontoValor;
+    dados.desconto = Arredonda_Decimal(pagamento.descontoValor + descontoPromocoes, 2);
+    // The printed list: on devices that print the coupon's own lines.
+    if (!impressoraFiscal)
+        dados.listaDescontos = Lista_Descontos_Cupom(quantidade, scantech);
     dados.impostoFederal = federal;
     dados.impostoEstadual = estadual;
     dados.troco = pagamento.troco;

@@ -419,6 +419,12 @@ void Tmov_PDV_Fechamento::btnAcresDescClick()
     recalculoAtivo_ = true;
 }
 
+void Tmov_PDV_Fechamento::mostraListaDescontos(const QStringList& textos, const QStringList& valores)
+{
+    memoListadecontos1->setPlainText(textos.join(QLatin1Char('\n')));
+    memoListadecontos2->setPlainText(valores.join(QLatin1Char('\n')));
+}
+
 void Tmov_PDV_Fechamento::btnLoadDescontosClick()
 {
     Define_Rotina_Atual(QStringLiteral("Tmov_PDV_Fechamento.btnLoadDescontosClick"));

@@ -32,6 +32,8 @@ public:
     bool Selecionacliente(qint64 codigo, bool verificaCredito = true, bool mensagens = true);
     void ReadOnlyCampos(bool somenteLeitura, bool limpa);
     bool lerCartaoTef() const;
+    // Fills the discount lists (empty lists clear them).
+    void mostraListaDescontos(const QStringList& textos, const QStringList& valores);
     // The discount lists the closing flow fills (left: texts, right: values).
     QPlainTextEdit* memoListadecontos1 = nullptr;
     QPlainTextEdit* memoListadecontos2 = nullptr;
