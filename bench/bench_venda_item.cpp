@@ -6,6 +6,9 @@
 //   build/bench/bench_venda_item [--servidor 127.0.0.1] [--embutido] [--scans N] [--banco <store file>]
 //   build/bench/bench_venda_item --vendas 500 ...   the closing of whole sales instead
 //   build/bench/bench_venda_item --vendas 500 --etapas ...   and the mean time between its named points
+//   build/bench/bench_venda_item --promocoes 500 ...   the scans without promotions, then with that many
+//                                                      active promotions on the scanned products (half
+//                                                      quantity promotions in groups, half Scantech)
 //
 // The server address comes from --servidor or MERKAL_TESTE_SERVIDOR; without
 // one (or with --embutido) everything runs embedded. The store database is
@@ -126,6 +129,47 @@ QStringList Indices_Do_Codigo_De_Barras(fb::Transacao& t)
         nomes << q.campo(0).asString();
     q.fecha();
     return nomes;
+}
+
+// The promotion tables in the store (once), emptied; then, when `quantas` >
+// 0, that many active promotions on the first products the scans reach.
+void Prepara_Promocoes(TdtmMerkal& merkal, int quantas)
+{
+    fb::Consulta q(merkal.ibtMerkal);
+    q.SQL = {QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'SCANTECH_PROMO'")};
+    q.abre();
+    const bool existem = q.campo(0).asInteger() > 0;
+    q.fecha();
+    if (!existem) {
+        Executa_Script(merkal.ibtMerkal, Le_Fixture("merkal_promocoes.sql"));
+        if (!merkal.dtmCommit())
+            throw std::runtime_error("cannot create the store's promotion tables");
+    }
+    Executa_Script(merkal.ibtMerkal, QStringLiteral(
+        "DELETE FROM MERCADORIA_GRUPO_PROMOCAO; DELETE FROM SCANTECH_ITEM; DELETE FROM SCANTECH_PROMO;"
+        "UPDATE PRODUTO SET PRO_EM_PROM='F', PRO_VLR_PROM=0 WHERE PRO_EM_PROM='T';"
+        "DELETE FROM CONFIG_GERAL WHERE CAMPO_REF='CHKCLUBESCANTECH';"));
+    if (quantas > 0) {
+        QString script = QStringLiteral("INSERT INTO CONFIG_GERAL (CAMPO_REF, CAMPO_VALOR) VALUES ('CHKCLUBESCANTECH', 'SIM');");
+        for (int i = 0; i < quantas; ++i) {
+            const int produto = Produto_Do_Scan(i);
+            if (i % 2 == 0) {
+                script += QStringLiteral("UPDATE PRODUTO SET PRO_EM_PROM='T', PRO_EM_PROM_TIPO='Q', PRO_VLR_PROM=PRO_VLR_1 * 0.9, "
+                                         "PRO_QTD_PROM=3 WHERE PRO_COD=%1;"
+                                         "INSERT INTO MERCADORIA_GRUPO_PROMOCAO VALUES (%1, 'T', %2, 'GRUPO %2');")
+                              .arg(produto)
+                              .arg(1 + i % 50);
+            } else {
+                script += QStringLiteral("INSERT INTO SCANTECH_PROMO VALUES (%1, 'T', 'leva_paga', 'LEVE 3 PAGUE 2 %1', 0);"
+                                         "INSERT INTO SCANTECH_ITEM VALUES (%1, '%2', 3, 0, 0, 2, 'c');")
+                              .arg(i)
+                              .arg(Barras(produto));
+            }
+        }
+        Executa_Script(merkal.ibtMerkal, script);
+    }
+    if (!merkal.dtmCommit())
+        throw std::runtime_error("cannot set the store's promotions");
 }
 
 struct Resumo {
@@ -377,6 +421,7 @@ int Executa(int argc, char** argv)
     QString loja;
     int scans = 1000;
     int vendas = 0;  // with --vendas N: the closing of N sales instead of scans
+    int promocoes = 0;  // with --promocoes N: scans without, then with N promotions
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--servidor") == 0 && i + 1 < argc)
             servidor = QString::fromLocal8Bit(argv[++i]);
@@ -388,6 +433,8 @@ int Executa(int argc, char** argv)
             loja = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--vendas") == 0 && i + 1 < argc)
             vendas = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--promocoes") == 0 && i + 1 < argc)
+            promocoes = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--etapas") == 0)
             Define_Observador_Pontos([](const QString& nome) { etapas.marca(nome); });
     }
@@ -442,6 +489,36 @@ int Executa(int argc, char** argv)
     Instala_Servico_Fechamento(&fechamento);
     Medidas tela;
     std::vector<double> fechamentos;
+    if (promocoes > 0) {
+        // The same scans twice in one run: the store without promotions, then with them.
+        for (int comPromocoes : {0, promocoes}) {
+            Prepara_Promocoes(merkal, comPromocoes);
+            Tmov_PDV pdvTela(1, pdv, merkal, nullptr);
+            pdvTela.show();
+            QCoreApplication::processEvents();
+            const Medidas m = Mede_Tela(pdvTela, pdv, dialogos, porta, scans);
+            (void)Cancelar_Cupom();
+            Apaga_Itens_Recuperacao(pdv);
+            (void)!pdv.dtmPdvCommit();
+            pdvTela.venda().zera();
+            const Resumo r = Resume(m.exibido);
+            Imprime(comPromocoes ? "scan->item shown+printed, with promotions" : "scan->item shown+printed, no promotions",
+                    r, scans, onde);
+            static double semPromocoes = 0;
+            if (!comPromocoes)
+                semPromocoes = r.p99;
+            else
+                std::cout << "  p99 with " << promocoes << " active promotions / p99 without: "
+                          << r.p99 / semPromocoes << "x" << std::endl;
+        }
+        Prepara_Promocoes(merkal, 0);
+        Desativar_Impressora();
+        Instala_Servico_Fechamento(nullptr);
+        merkal.dtmConectBanco(false);
+        pdv.dtmConectBanco(false);
+        Instala_Dialogos(nullptr);
+        return 0;
+    }
     {
         Tmov_PDV pdvTela(1, pdv, merkal, nullptr);
         pdvTela.show();
