@@ -3,6 +3,7 @@
 #include "base/arquivos.h"
 #include "base/caminhos.h"
 #include "base/dialogos.h"
+#include "base/ponto_controle.h"
 #include "base/relogio.h"
 #include "fiscal/dispositivo_fiscal.h"
 #include "fiscal/tlib_fiscal.h"
@@ -242,6 +243,7 @@ int TfrmTEFSitef::RealizaTransacaoCRT(const QString& documento, const QString& t
             Guarda_Multi(1);
             primeiroGuardado = true;
         }
+        Ponto_Controle(QStringLiteral("cartao: entre cartoes"));
         int rodadasCartao = 0;
         resultado = Transacao_Unica(documento, lista.value(cartao - 1, lista.constLast()), valores[cartao - 1],
                                     rodadasCartao);

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -161,6 +162,23 @@ void Fecha_Em_Dinheiro(QLineEdit* barras)
     Tecla(barras, Qt::Key_F4);
 }
 
+// The payment screen's total, which Ctrl+F2 put on the first card form
+// (code 5), split: 10,00 go to the second card form (code 6).
+void Divide_Entre_Cartoes(QWidget* pagamento)
+{
+    auto* grade = pagamento->findChild<QTableWidget*>(QStringLiteral("gridPgto"));
+    const auto linha = [grade](const QString& codigo) {
+        for (int r = 0; grade && r < grade->rowCount(); ++r)
+            if (grade->item(r, 0) && grade->item(r, 0)->text() == codigo)
+                return r;
+        Falha(QStringLiteral("a forma de pagamento %1 não está na tela de pagamento").arg(codigo));
+    };
+    const int primeiro = linha(QStringLiteral("5")), segundo = linha(QStringLiteral("6"));
+    const double total = grade->item(primeiro, 2)->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    grade->item(segundo, 2)->setText(QStringLiteral("10,00"));
+    grade->item(primeiro, 2)->setText(QString::number(total - 10, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
+}
+
 void Vende_Dois_Itens(QLineEdit* barras)
 {
     Digita(barras, QStringLiteral("7891000100103"));
@@ -220,6 +238,18 @@ int Trabalha(const PedidoFilho& p)
         QCoreApplication::sendEvent(barras, &ctrlF2);
         return FILHO_CONCLUIDO;
     }
+    case Trabalho::VendaDoisCartoes: {
+        Caixa caixa(p.resposta);
+        QLineEdit* barras = caixa.abreParaVender();
+        Vende_Dois_Itens(barras);
+        Quando_Modal([](QWidget* pagamento) {
+            Divide_Entre_Cartoes(pagamento);
+            Tecla(pagamento, Qt::Key_F9);
+        });
+        QKeyEvent ctrlF2(QEvent::KeyPress, Qt::Key_F2, Qt::ControlModifier);
+        QCoreApplication::sendEvent(barras, &ctrlF2);
+        return FILHO_CONCLUIDO;
+    }
     case Trabalho::CancelaItem: {
         Caixa caixa(p.resposta);
         QLineEdit* barras = caixa.abreParaVender();
@@ -260,6 +290,7 @@ QString Nome_Trabalho(Trabalho t)
     switch (t) {
     case Trabalho::Venda: return QStringLiteral("venda");
     case Trabalho::VendaCartao: return QStringLiteral("venda-cartao");
+    case Trabalho::VendaDoisCartoes: return QStringLiteral("venda-dois-cartoes");
     case Trabalho::CancelaItem: return QStringLiteral("cancela-item");
     case Trabalho::Suprimento: return QStringLiteral("suprimento");
     case Trabalho::Sangria: return QStringLiteral("sangria");
@@ -277,8 +308,9 @@ int Executa_Filho(int argc, char** argv)
         return FILHO_FALHOU;
     PedidoFilho p;
     const QString trabalho = QString::fromUtf8(argv[2]);
-    for (Trabalho t : {Trabalho::Venda, Trabalho::VendaCartao, Trabalho::CancelaItem, Trabalho::Suprimento, Trabalho::Sangria,
-                       Trabalho::Importacao, Trabalho::Atualizacao, Trabalho::Reinicio, Trabalho::ReinicioFecha})
+    for (Trabalho t : {Trabalho::Venda, Trabalho::VendaCartao, Trabalho::VendaDoisCartoes, Trabalho::CancelaItem,
+                       Trabalho::Suprimento, Trabalho::Sangria, Trabalho::Importacao, Trabalho::Atualizacao,
+                       Trabalho::Reinicio, Trabalho::ReinicioFecha})
         if (Nome_Trabalho(t) == trabalho)
             p.trabalho = t;
     p.ponto = QString::fromUtf8(argv[3]);

@@ -9,6 +9,7 @@
 enum class Trabalho {
     Venda,         // two items on the till, closed paid in cash (F4, payment screen F9)
     VendaCartao,   // two items, paid by card through the card manager (Ctrl+F2, F9)
+    VendaDoisCartoes, // two items, paid by two cards through the SiTef client (Ctrl+F2, 10,00 on the second card, F9)
     CancelaItem,   // two items on the till, the last one cancelled (F5, Enter)
     Suprimento,    // a supply on the cash screen's quick menu
     Sangria,       // a withdrawal on the cash screen's quick menu

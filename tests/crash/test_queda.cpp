@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <map>
@@ -45,7 +46,7 @@ struct Caso {
     bool nfce = false;                      // the till issues NFC-e with the simulated emitter
 };
 
-constexpr Trabalho VendaCartao = Trabalho::VendaCartao;
+constexpr Trabalho VendaCartao = Trabalho::VendaCartao, DoisCartoes = Trabalho::VendaDoisCartoes;
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 
@@ -103,6 +104,11 @@ const Caso CASOS[] = {
     {"CartaoAprovadoSemVenda", VendaCartao, "cartao: aprovado", 1, "NAO"},
     {"CartaoAprovadoSemVendaRestaurada", VendaCartao, "cartao: aprovado", 1, "SIM"},
     {"CartaoCupomFechadoSemComprovante", VendaCartao, "fechamento: depois do dispositivo", 1, "NAO"},
+    // Two cards through the SiTef client: the first approved and kept apart,
+    // the second not yet asked for; and both approved, the sale not journaled.
+    {"DoisCartoesEntreCartoes", DoisCartoes, "cartao: entre cartoes", 1, "NAO"},
+    {"DoisCartoesEntreCartoesRestaurada", DoisCartoes, "cartao: entre cartoes", 1, "SIM"},
+    {"DoisCartoesAprovadosSemVenda", DoisCartoes, "cartao: aprovado", 1, "NAO"},
     {"AtualizacaoPrimeiroPasso", Trabalho::Atualizacao, "atualizacao: passo", 1, "NAO"},
     {"AtualizacaoPassoDoMeio", Trabalho::Atualizacao, "atualizacao: passo", 30, "NAO"},
 };
@@ -231,17 +237,24 @@ protected:
     }
     QString emissorPasta() const { return arquivo("drives") + "/c/NFE/NFCE"; }
 
-    // Card payments through the file-exchange manager, the simulated one
-    // running beside the till for the whole case.
-    void preparaCartao()
+    // Card payments through the file-exchange manager, or for two cards a
+    // second card form and the SiTef client; the simulated manager runs in
+    // that service's folder beside the till for the whole case.
+    void preparaCartao(bool sitef)
     {
+        sitef_ = sitef;
         {
             TdtmPDV pdv(arquivo("pdv.kzt"));
             pdv.dtmConectBanco(true);
+            const QString tipo = sitef ? "S" : "C";
             Executa_Script(pdv.ibtPDV, "INSERT INTO FORMAPAGAMENTO (FOR_COD, FOR_NOM, FOR_PARCELA, FOR_NOM_ECF, "
                                        "FOR_TEC_DIR, FOR_TEM_TEF, FOR_COD_PDV, FOR_ATV, FOR_CF_VINC) VALUES "
-                                       "(5, 'Cartao Credito', 'N', 'CARTAO', 11, 'C', 1, 'T', 'S');");
-            Grava_Valor_Referencia(pdv, "ecfTefCb1", "I", 3);
+                                       "(5, 'Cartao Credito', 'N', 'CARTAO', 11, '" + tipo + "', 1, 'T', 'S');");
+            if (sitef)
+                Executa_Script(pdv.ibtPDV, "INSERT INTO FORMAPAGAMENTO (FOR_COD, FOR_NOM, FOR_PARCELA, FOR_NOM_ECF, "
+                                           "FOR_TEC_DIR, FOR_TEM_TEF, FOR_COD_PDV, FOR_ATV, FOR_CF_VINC) VALUES "
+                                           "(6, 'Cartao Debito', 'N', 'TICKET', 12, 'S', 1, 'T', 'S');");
+            Grava_Valor_Referencia(pdv, "ecfTefCb1", "I", sitef ? 1 : 3);
             Grava_Valor_Referencia(pdv, "ecfPrintVinculado1", "B", true);
             ASSERT_TRUE(pdv.dtmPdvCommit());
         }
@@ -251,7 +264,7 @@ protected:
         emissor_.start(QStringLiteral(MERKAL_GERENCIADOR_TEF), {"--pasta", gerenciadorPasta(), "--intervalo", "20"});
         ASSERT_TRUE(emissor_.waitForStarted());
     }
-    QString gerenciadorPasta() const { return arquivo("drives") + "/c/TEF_DIAL"; }
+    QString gerenciadorPasta() const { return arquivo("drives") + (sitef_ ? "/c/CLIENT" : "/c/TEF_DIAL"); }
 
     // The update file and its trigger, as the store's program leaves them.
     void preparaImportacao()
@@ -331,36 +344,89 @@ protected:
     };
     void confereVenda(const Caso& c, Bancos& b);
     void confereNfce(const Caso& c, Bancos& b);
-    void confereCartao(Bancos& b);
+    void confereCartao(const Caso& c, Bancos& b);
     void confereCaixaBalcao(const Caso& c, Bancos& b);
 
     PastaTeste pasta;
     QString relato_;  // the children's output, shown when a check fails
     int filhos_ = 0;
     QProcess emissor_;
+    bool sitef_ = false;  // the card manager is the SiTef client
 };
 
-// A card approved for a sale that did not close (or whose receipt never
-// confirmed it) is undone when the till starts again, never confirmed.
-void QuedaTest::confereCartao(Bancos& b)
+// The requests of one kind in the manager's log, in order, each as its
+// fields ("001-000" -> value).
+std::vector<std::map<QString, QString>> Pedidos(const QString& log, const QString& tipo)
+{
+    std::vector<std::map<QString, QString>> pedidos;
+    static const QRegularExpression linha("^(\\d{3}-\\d{3}) = (.*)$");
+    for (const QString& bloco : log.split("pedido REQ/").mid(1)) {
+        std::map<QString, QString> campos;
+        for (const QString& l : bloco.split('\n')) {
+            const QRegularExpressionMatch m = linha.match(l);
+            if (m.hasMatch())
+                campos[m.captured(1)] = m.captured(2);
+            if (l.startsWith("999-999"))
+                break;
+        }
+        if (campos["000-000"] == tipo)
+            pedidos.push_back(campos);
+    }
+    return pedidos;
+}
+
+// Every card approved for a sale that did not close (or whose receipt never
+// confirmed it) is undone when the till starts again, never confirmed; a
+// card never asked for is not asked for by the start either.
+void QuedaTest::confereCartao(const Caso& c, Bancos& b)
 {
     // An undo is handed over without waiting for the manager: it reaches the
-    // manager's log a moment later.
+    // manager's log a moment later. The manager numbers its NSUs 000001,
+    // 000002... in the order of the cards; an undo names the card by its NSU
+    // (and, through the SiTef client, by the card's own identifier).
     const auto le = [this] {
         QFile f(gerenciadorPasta() + "/gerenciador.log");
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     };
+    const auto naoDesfeitos = [this](const QString& log) {
+        QStringList faltam;
+        const auto desfeitos = Pedidos(log, "NCN");
+        const auto pedidos = Pedidos(log, "CRT");
+        for (size_t n = 0; n < pedidos.size(); ++n) {
+            const QString nsu = QString("%1").arg(n + 1, 6, 10, QChar('0'));
+            const QString id = pedidos[n].at("001-000");
+            const bool desfeito = std::any_of(desfeitos.begin(), desfeitos.end(), [&](const auto& ncn) {
+                return ncn.count("012-000") && ncn.at("012-000") == nsu
+                       && (!sitef_ || (ncn.count("001-000") && ncn.at("001-000") == id));
+            });
+            if (!desfeito)
+                faltam << id;
+        }
+        return faltam;
+    };
     QString log = le();
-    for (int vez = 0; vez < 100 && !log.contains("000-000 = NCN"); ++vez) {
+    for (int vez = 0; vez < 100 && !naoDesfeitos(log).isEmpty(); ++vez) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         log = le();
     }
-    EXPECT_TRUE(log.contains("000-000 = CRT")) << log.toStdString();
-    EXPECT_FALSE(log.contains("000-000 = CNF")) << "cartão confirmado\n" << log.toStdString();
-    EXPECT_TRUE(log.contains("000-000 = NCN")) << "cartão não desfeito\n" << log.toStdString();
+    const size_t cartoes = QString(c.ponto) == "cartao: entre cartoes" ? 1 : c.trabalho == DoisCartoes ? 2 : 1;
+    EXPECT_EQ(Pedidos(log, "CRT").size(), cartoes) << "cartões pedidos\n" << log.toStdString();
+    EXPECT_TRUE(Pedidos(log, "CNF").empty()) << "cartão confirmado\n" << log.toStdString();
+    EXPECT_EQ(naoDesfeitos(log), QStringList{}) << "cartões não desfeitos\n" << log.toStdString();
     EXPECT_FALSE(QFile::exists(gerenciadorPasta() + "/RESP/INTPOS.001"));
     EXPECT_FALSE(QFile::exists(gerenciadorPasta() + "/BKPINTPOS/INTPOS.001"));
-    (void)b;
+    if (sitef_) {
+        // Nothing left for the next start to settle again.
+        EXPECT_EQ(QDir(gerenciadorPasta() + "/BKPINTPOS/Multi").entryList(QDir::Files), QStringList{})
+            << "pasta dos cartões da venda";
+        EXPECT_FALSE(QFile::exists(gerenciadorPasta() + "/BKPINTPOS/TesteCupom.kzt")) << "marca de aprovação";
+        EXPECT_FALSE(QFile::exists(gerenciadorPasta() + "/BKPINTPOS/INTPOS.BKP")) << "desfazimento não reconhecido";
+    }
+    // A sale that never closed was not recorded as paid by card.
+    if (QString(c.ponto).startsWith("cartao:")) {
+        EXPECT_EQ(b.local("select count(*) from ecf_pagamento where pag_cod_for in (5, 6)"), QStringList{"0"})
+            << "venda paga com cartão";
+    }
 }
 
 void QuedaTest::confereNfce(const Caso& c, Bancos& b)
@@ -488,8 +554,8 @@ TEST_P(QuedaTest, SobreviveAoSigkill)
     if (c.nfce) {
         ASSERT_NO_FATAL_FAILURE(preparaNfce());
     }
-    if (c.trabalho == VendaCartao) {
-        ASSERT_NO_FATAL_FAILURE(preparaCartao());
+    if (c.trabalho == VendaCartao || c.trabalho == DoisCartoes) {
+        ASSERT_NO_FATAL_FAILURE(preparaCartao(c.trabalho == DoisCartoes));
     }
     if (c.trabalho == Trabalho::Importacao) {
         ASSERT_NO_FATAL_FAILURE(preparaImportacao());
@@ -512,10 +578,11 @@ TEST_P(QuedaTest, SobreviveAoSigkill)
         EXPECT_EQ((*l)("select count(*) from rdb$database"), QStringList{"1"});
     if (c.nfce) {
         confereNfce(c, b);
-    } else if (c.trabalho == Trabalho::Venda || c.trabalho == Trabalho::CancelaItem || c.trabalho == VendaCartao) {
+    } else if (c.trabalho == Trabalho::Venda || c.trabalho == Trabalho::CancelaItem || c.trabalho == VendaCartao
+               || c.trabalho == DoisCartoes) {
         confereVenda(c, b);
-        if (c.trabalho == VendaCartao)
-            confereCartao(b);
+        if (c.trabalho == VendaCartao || c.trabalho == DoisCartoes)
+            confereCartao(c, b);
     } else if (caixaBalcao) {
         confereCaixaBalcao(c, b);
     } else {
