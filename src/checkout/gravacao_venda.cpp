@@ -57,7 +57,7 @@ DadosGravacao Dados_Gravacao_Da_Venda(const VendaPdv& venda, int preVenda)
     const ClientePagamento& cliente = pagamento.cliente;
     DadosGravacao d;
     d.status = QStringLiteral("T");
-    d.baixaEstoque = venda.recebimentoCartao() ? QStringLiteral("F") : QStringLiteral("T");
+    d.baixaEstoque = venda.recebimentoCartao() || venda.reimpressaoOutroPdv() ? QStringLiteral("F") : QStringLiteral("T");
     for (const FormaPagamentoVenda& f : pagamento.formas) {
         if (f.Vlr_pago <= 0)
             continue;

@@ -100,24 +100,28 @@ ResultadoRegistro RegistroItem::Imprimir_o_Produto(const Produto& produto, bool 
 
 void RegistroItem::gravaRecuperacao(const ItemVenda& item)
 {
-    const QDateTime agora = relogio().agora();
-    pdv_.INSERTFILE(TABELA_RECUPERACAO,
-                    {QStringLiteral("pre_id"), QStringLiteral("0"),
-                     QStringLiteral("pre_nro_item"), Inteiro_Sql(item.cod_item),
-                     QStringLiteral("pre_pro_cod"), Inteiro_Sql(item.cod_pro),
-                     QStringLiteral("pre_qtd"), Valor_Com_Ponto(item.qtd_ven),
-                     QStringLiteral("pre_vlr_uni"), Valor_Com_Ponto(item.vlr_uni),
-                     QStringLiteral("pre_vlr_Tot"), Valor_Com_Ponto(item.sub_tot),
-                     QStringLiteral("pre_icm_aliq"), Valor_Com_Ponto(item.aliq_icms),
-                     QStringLiteral("pre_icm_aliq_st"), Valor_Com_Ponto(item.aliq_icmsSt),
-                     QStringLiteral("pre_icm_prog"), Corta(item.icm_prog, 3),
-                     QStringLiteral("pre_data"), Formata_Data(QStringLiteral("MM/DD/AAAA"), agora),
-                     QStringLiteral("pre_time"), Formata_Data(QStringLiteral("HH:MM"), agora),
-                     QStringLiteral("pre_prom_gru"), Inteiro_Sql(item.cod_prom_gru),
-                     QStringLiteral("pre_uni_med"), Corta(item.uni_med, 6)});
+    Insere_Linha_Pre_Venda(pdv_, 0, item, relogio().agora());
     // A failed commit is told to the operator by the module; the item stays sold.
     (void)!pdv_.dtmPdvCommit();
     Ponto_Controle(QStringLiteral("item: depois da recuperacao"));
+}
+
+void Insere_Linha_Pre_Venda(TdtmPDV& pdv, qint64 preVenda, const ItemVenda& item, const QDateTime& quando)
+{
+    pdv.INSERTFILE(TABELA_RECUPERACAO,
+                   {QStringLiteral("pre_id"), Inteiro_Sql(preVenda),
+                    QStringLiteral("pre_nro_item"), Inteiro_Sql(item.cod_item),
+                    QStringLiteral("pre_pro_cod"), Inteiro_Sql(item.cod_pro),
+                    QStringLiteral("pre_qtd"), Valor_Com_Ponto(item.qtd_ven),
+                    QStringLiteral("pre_vlr_uni"), Valor_Com_Ponto(item.vlr_uni),
+                    QStringLiteral("pre_vlr_Tot"), Valor_Com_Ponto(item.sub_tot),
+                    QStringLiteral("pre_icm_aliq"), Valor_Com_Ponto(item.aliq_icms),
+                    QStringLiteral("pre_icm_aliq_st"), Valor_Com_Ponto(item.aliq_icmsSt),
+                    QStringLiteral("pre_icm_prog"), Corta(item.icm_prog, 3),
+                    QStringLiteral("pre_data"), Formata_Data(QStringLiteral("MM/DD/AAAA"), quando),
+                    QStringLiteral("pre_time"), Formata_Data(QStringLiteral("HH:MM"), quando),
+                    QStringLiteral("pre_prom_gru"), Inteiro_Sql(item.cod_prom_gru),
+                    QStringLiteral("pre_uni_med"), Corta(item.uni_med, 6)});
 }
 
 void Apaga_Itens_Recuperacao(TdtmPDV& pdv)

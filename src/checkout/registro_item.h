@@ -6,6 +6,7 @@
 #include "checkout/busca_produto.h"
 #include "checkout/venda_pdv.h"
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -62,3 +63,6 @@ private:
 
 // The recovery rows of the sale in progress (pre-sale id 0).
 void Apaga_Itens_Recuperacao(TdtmPDV& pdv);
+// One row of `item` in the pre-sale table under `preVenda` (0: the recovery
+// row of the sale in progress), dated `quando`. Not committed.
+void Insere_Linha_Pre_Venda(TdtmPDV& pdv, qint64 preVenda, const ItemVenda& item, const QDateTime& quando);

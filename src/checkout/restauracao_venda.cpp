@@ -97,11 +97,10 @@ ResultadoRegistro RestauracaoVenda::registraLinha(const Produto& produto, const 
     return registro_.Imprimir_o_Produto(produto, false);
 }
 
-ResultadoColeta RestauracaoVenda::vende(const std::vector<LinhaPreVenda>& linhas, int numero)
+ResultadoColeta RestauracaoVenda::vende(const std::vector<LinhaPreVenda>& linhas, int numero, bool restaura)
 {
     ResultadoColeta r;
     registro_.opcoes().preVenda = numero;
-    const bool restaura = numero == 0;
     std::vector<QByteArray> semProduto;
 
     for (const LinhaPreVenda& linha : linhas) {
@@ -162,7 +161,21 @@ ResultadoColeta RestauracaoVenda::vende(const std::vector<LinhaPreVenda>& linhas
 
 ResultadoColeta RestauracaoVenda::Coleta_itens_pre_venda(int numero)
 {
-    return vende(leLinhas(numero), numero);
+    return vende(leLinhas(numero), numero, numero == 0);
+}
+
+ResultadoColeta RestauracaoVenda::Vende_Itens(const std::vector<ItemDocumento>& itens)
+{
+    std::vector<LinhaPreVenda> linhas;
+    for (const ItemDocumento& i : itens) {
+        LinhaPreVenda l;
+        l.produto = i.produto;
+        l.quantidade = i.quantidade;
+        l.preco = i.preco;
+        l.total = Arredonda_Decimal(i.quantidade * i.preco, 2);
+        linhas.push_back(l);
+    }
+    return vende(linhas, 0, false);
 }
 
 bool RestauracaoVenda::liberaDispositivo()
@@ -214,7 +227,7 @@ ResultadoPendente RestauracaoVenda::Verificar_venda_pendente()
     }
 
     if (restaurar) {
-        r.coleta = vende(linhas, 0);
+        r.coleta = vende(linhas, 0, true);
         r.desfecho = DesfechoPendente::Restaurada;
         return r;
     }

@@ -28,6 +28,13 @@ enum class DesfechoPendente {
     Mantida,             // the old coupon could not be cancelled: rows left as they were
 };
 
+// An item of another document sold again at its price.
+struct ItemDocumento {
+    qint64 produto = 0;
+    double quantidade = 0;
+    double preco = 0;
+};
+
 struct ResultadoPendente {
     DesfechoPendente desfecho = DesfechoPendente::Nenhuma;
     int preVenda = 0;          // the new pre-sale's number (GuardadaPreVenda)
@@ -46,6 +53,10 @@ public:
     // and no recovery rows are written; 0 restores the interrupted sale.
     ResultadoColeta Coleta_itens_pre_venda(int numero);
 
+    // Sells the items of another document at their prices as the current
+    // sale (recovery rows written as for items typed in).
+    ResultadoColeta Vende_Itens(const std::vector<ItemDocumento>& itens);
+
     // At the till's first activation: offers the recovery rows left by an
     // interrupted sale. The coupon the device may still hold is cancelled
     // first on either answer, so no item goes on the new sale twice.
@@ -62,7 +73,8 @@ private:
     };
 
     std::vector<LinhaPreVenda> leLinhas(int numero);
-    ResultadoColeta vende(const std::vector<LinhaPreVenda>& linhas, int numero);
+    // `restaura`: the rows are the recovery rows, replaced one by one.
+    ResultadoColeta vende(const std::vector<LinhaPreVenda>& linhas, int numero, bool restaura);
     // Fills the pending record from the row and registers it keeping the row's price.
     ResultadoRegistro registraLinha(const Produto& produto, const LinhaPreVenda& linha);
     // Cancels a coupon the device still holds. False when one stays open.

@@ -376,6 +376,8 @@ void Tmov_PDV::zeraComponentes()
     presetQuantidade_ = 0;
     // The sale resets its payment, customer, cards and document with its items.
     venda_.zera();
+    if (registro_)
+        registro_->opcoes().preVenda = 0;
     lblConsulta->hide();
     pnlTefContas->hide();
     lblTotal->setText(QStringLiteral("0,00"));
@@ -514,7 +516,7 @@ bool Tmov_PDV::podeFechar()
                                       QStringLiteral("Deseja gravar a venda com uma Pré-venda.\r\n"
                                                      "para resgatar seus itens na próxima venda?"),
                                       2, 4) == QLatin1String("SIM"))
-            naoDisponivel(QStringLiteral("Gravar a venda como pré-venda"));
+            Gravar_pre_venda();
     }
     venda_.zera();
     Desativar_Impressora();

@@ -83,6 +83,12 @@ public:
     void EFRecebercontacomCarto1Click();
     void btnOkTefClick();
     void lanca_venda_recebe_TEF(double valor);
+    // Pre-sales ("imprime" sells the one chosen, "elimina" deletes it), the
+    // sale's items saved as one, and another checkout's coupon issued again.
+    void processa_pre_venda(const QString& acao);
+    void Coleta_itens_pre_venda(int numero);
+    qint64 Gravar_pre_venda();
+    void ReimpressodecupomdeoutroPDV1Click();
 
     // The weight the scale left for the next item (0: none).
     void definePresetQuantidade(double quantidade) { presetQuantidade_ = quantidade; }

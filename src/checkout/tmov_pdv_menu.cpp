@@ -69,9 +69,12 @@ void Tmov_PDV::menuEscolhido(const QString& entrada)
         EFRecebercontacomCarto1Click();
         return;  // the value field keeps the focus
     } else if (entrada == QStringLiteral("Imprimir cupom de uma Pré-venda")
-               || entrada == QStringLiteral("Eliminar Pré-venda")
-               || entrada == QStringLiteral("Reimpressão de cupom de outro PDV")) {
-        naoDisponivel(QStringLiteral("Pré-venda"));
+               || entrada == QStringLiteral("Eliminar Pré-venda")) {
+        pnlAtalhos->hide();
+        processa_pre_venda(entrada.startsWith(QLatin1String("Eliminar")) ? QStringLiteral("elimina")
+                                                                          : QStringLiteral("imprime"));
+    } else if (entrada == QStringLiteral("Reimpressão de cupom de outro PDV")) {
+        ReimpressodecupomdeoutroPDV1Click();
     } else if (entrada == QStringLiteral("Fechar menu atalhos")) {
         pnlAtalhos->hide();
     }

@@ -107,4 +107,5 @@ void VendaPdv::zera()
     documento_ = {};
     nfce_ = {};
     recebimentoCartao_ = false;
+    reimpressaoOutroPdv_ = false;
 }

@@ -101,9 +101,14 @@ public:
     // touches neither stock nor receivables.
     bool recebimentoCartao() const { return recebimentoCartao_; }
     void setRecebimentoCartao(bool recebe) { recebimentoCartao_ = recebe; }
+    // Another checkout's coupon issued again: recorded without moving stock
+    // or receivables, which its first recording already did.
+    bool reimpressaoOutroPdv() const { return reimpressaoOutroPdv_; }
+    void setReimpressaoOutroPdv(bool reimprime) { reimpressaoOutroPdv_ = reimprime; }
 
     // Reset for a new sale: empty table, no sale, total 0, consultation off,
-    // no payment, customer, cards, document, NFC-e number or bill receiving.
+    // no payment, customer, cards, document, NFC-e number, bill receiving or
+    // re-issue.
     void zera();
 
 private:
@@ -120,4 +125,5 @@ private:
     DocumentoVenda documento_;
     NumeroNfceVenda nfce_;
     bool recebimentoCartao_ = false;
+    bool reimpressaoOutroPdv_ = false;
 };

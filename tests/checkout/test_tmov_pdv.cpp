@@ -281,11 +281,12 @@ TEST_F(TelaComSenhasTest, CancelarItemEVendaPedemAsSenhas)
 
     dialogos.respondeTexto(QString("22"));
     dialogos.responde(true);   // cancel the coupon
-    dialogos.responde(true);   // keep it as a pre-sale: not in this version
+    dialogos.responde(true);   // keep it as a pre-sale
     tecla(barras, Qt::Key_Escape);
     EXPECT_FALSE(tela->isVisible());
-    EXPECT_TRUE(dialogos.textos().contains("Gravar a venda como pré-venda não disponível nesta versão."));
-    EXPECT_TRUE(recuperacao().isEmpty());
+    // No recovery row is left: the item is pre-sale 1's.
+    EXPECT_EQ(Primeira_Coluna(pdv->ibtPDV, "select pre_id || ':' || pre_pro_cod from tmp_prevenda_item"),
+              QStringList({"1:20"}));
 }
 
 class TelaServidorForaTest : public TelaPdvTest {
