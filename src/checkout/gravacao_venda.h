@@ -66,7 +66,7 @@ struct EtapasExternasGravacao {
 
 // What the recording takes from a paid sale: its payments (those with an
 // amount), totals and customer; a completed sale that moves stock (a bill
-// received by card does not).
+// received by card and another checkout's coupon issued again do not).
 DadosGravacao Dados_Gravacao_Da_Venda(const VendaPdv& venda, int preVenda);
 
 // One posting of the sale in the store's cash book.
