@@ -65,7 +65,7 @@ void Registra_No_Dispositivo(TdtmPDV& pdv, LancamentoCaixa tipo, const QString& 
         const bool fiscal = Modo_Do_Dispositivo(Modelo_Do_Nome(impressora.modelo), impressora.porta) ==
                             ModoDispositivo::ImpressoraFiscal;
         if (fiscal && Sangria_Suprimento(suprimento ? QStringLiteral("suprimento") : QStringLiteral("Sangria"),
-                                         observacao, valor) == 0)
+                                         observacao, valor) == 1)
             return true;
         return Imprime_Gerencial(Texto_Comprovante_Caixa(suprimento ? QStringLiteral("Suprimento")
                                                                     : QStringLiteral("Sangria"),

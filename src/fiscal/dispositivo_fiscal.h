@@ -60,6 +60,10 @@ bool Relatorio_Fiscal(const QString& comando, const QString& argumentos = QStrin
 bool Imprimir_Comprovante(const QString& coo, const QString& indicePagamento, const QString& texto,
                           const QString& vinculado, double valor);
 void Abrir_Gaveta();
+// A cash withdrawal ("sangria") or supply registered on the device: 1 when
+// the fiscal printer registered it (and printed its own document), 0 when
+// it did not happen on the device: the printer refused, or the device is no
+// fiscal printer (spooler, NFC-e), so the caller prints its own receipt.
 int Sangria_Suprimento(const QString& tipo, const QString& descricao, double valor);
 void Travar_Teclado(bool travar);
 

@@ -142,8 +142,8 @@ int Sangria_Suprimento(const QString& tipo, const QString& descricao, double val
             Ecf().Sangria(valor, descricao, "SANGRIA", "DINHEIRO");
         else
             Ecf().Suprimento(valor, descricao, "SUPRIMENTO", "DINHEIRO");
-        return 0;
-    } catch (const std::exception&) {
         return 1;
+    } catch (const std::exception&) {
+        return 0;
     }
 }

@@ -304,10 +304,11 @@ TEST_F(LayerFiscal, RelatoriosSoNaImpressoraFiscal)
 {
     ASSERT_TRUE(Ativar_Impressora("COM1", "ecfBematech", false, 2));
     EXPECT_TRUE(Relatorio_Fiscal("Leitura X"));
-    EXPECT_EQ(Sangria_Suprimento("Sangria", "troca", 50), 0);
+    // 1: the fiscal printer registered it; 0: it did not happen on the device.
+    EXPECT_EQ(Sangria_Suprimento("Sangria", "troca", 50), 1);
     EXPECT_EQ(ecf->chamadas.last(), "Sangria(50.00|troca|SANGRIA|DINHEIRO)");
     ecf->recusa << "Suprimento";
-    EXPECT_EQ(Sangria_Suprimento("suprimento", "fundo", 20), 1);
+    EXPECT_EQ(Sangria_Suprimento("suprimento", "fundo", 20), 0);
 
     ASSERT_TRUE(Ativar_Impressora("EPSON", "NFC-e-Spooler", false, 2));
     EXPECT_FALSE(Relatorio_Fiscal("Leitura X"));
