@@ -5,6 +5,7 @@
 // refuses throws ErroEcf; the layer turns it into its result.
 #include "base/erros.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -55,6 +56,39 @@ struct AliquotaEcf {
     QString indice;      // "01", "02", ...
     double aliquota = 0;
     QString tipo;        // "T" (ICMS) or "S" (ISS)
+};
+
+// One totaliser of a Z reduction: a rate (ICMS "T" or ISSQN "S"), a payment
+// form, a non-fiscal total or a management report.
+struct TotalizadorEcf {
+    QString indice;
+    QString descricao;
+    double aliquota = 0;
+    double total = 0;
+};
+
+// What the device answers about its last Z reduction.
+struct DadosReducaoZEcf {
+    QDate dataMovimento;          // the day the reduction closed
+    QDateTime dataHora;           // when it was printed
+    QString numSerie;
+    QString numEcf;
+    int coo = 0;                  // the reduction's own document number
+    int crz = 0, cro = 0, ccf = 0, cfc = 0, gnf = 0, grg = 0, cdc = 0;
+    double grandeTotal = 0;
+    double vendaBruta = 0;
+    double vendaLiquida = 0;
+    double cancelamentoIcms = 0, descontoIcms = 0, acrescimoIcms = 0;
+    double totalIssqn = 0, cancelamentoIssqn = 0, descontoIssqn = 0, acrescimoIssqn = 0;
+    std::vector<TotalizadorEcf> icms;      // one per ICMS rate of the device
+    double substituicaoIcms = 0, isencaoIcms = 0, naoTributadoIcms = 0;
+    std::vector<TotalizadorEcf> issqn;     // one per ISSQN rate
+    double substituicaoIssqn = 0, isencaoIssqn = 0, naoTributadoIssqn = 0;
+    std::vector<TotalizadorEcf> naoFiscais;
+    std::vector<TotalizadorEcf> relatoriosGerenciais;
+    std::vector<TotalizadorEcf> pagamentos;
+    double totalTroco = 0;
+    QString retorno;              // the device's answer as it came
 };
 
 class ComponenteEcf {
@@ -114,6 +148,11 @@ public:
                             const QString& formaPagamento) = 0;
     virtual void AbreGaveta() = 0;
     virtual void MudaHorarioVerao(bool ligado) = 0;
+    // The data of the last Z reduction; a component that cannot read them throws.
+    virtual DadosReducaoZEcf DadosUltimaReducaoZ()
+    {
+        throw ErroEcf(QStringLiteral("Dados da última Redução Z não disponíveis"));
+    }
 
     // Tables
     virtual void ProgramaFormaPagamento(const QString& descricao, bool permiteVinculado,

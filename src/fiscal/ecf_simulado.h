@@ -82,6 +82,8 @@ public:
                     const QString& formaPagamento) override;
     void AbreGaveta() override;
     void MudaHorarioVerao(bool ligado) override;
+    // The day the last Z closed, as kept in the memory file.
+    DadosReducaoZEcf DadosUltimaReducaoZ() override;
 
     // A description already programmed is left as it is. A linked receipt is
     // allowed by each payment (EfetuaPagamento), not by the form.

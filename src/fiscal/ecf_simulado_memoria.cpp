@@ -16,6 +16,7 @@ const QString kVariaveis = QStringLiteral("Variaveis");
 const QString kCabecalho = QStringLiteral("Cabecalho");
 const QString kSimulador = QStringLiteral("Simulador");
 const QString kCupom = QStringLiteral("SimuladorCupom");
+const QString kUltimaZ = QStringLiteral("UltimaZ");
 
 const QString kFormatoData = QStringLiteral("yyyy-MM-dd");
 const QString kFormatoDataHora = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
@@ -104,6 +105,38 @@ void gravaTotais(ArquivoIni& ini, const QString& prefixo, const std::map<QString
     apagaChavesComPrefixo(ini, kSimulador, prefixo);
     for (const auto& [codigo, valor] : totais)
         gravaValor(ini, kSimulador, prefixo + codigo, valor);
+}
+
+// The day totals under keys with `prefixo` before each name: none for the
+// open day, "UltimaZ" for the day the last Z reduction closed.
+TotaisDiaSimulado leDia(const ArquivoIni& ini, const QString& prefixo)
+{
+    TotaisDiaSimulado d;
+    d.movimento = leData(ini, kSimulador, prefixo + QStringLiteral("Movimento"));
+    d.gtInicial = leValor(ini, kSimulador, prefixo + QStringLiteral("GTInicial"));
+    d.cancelamentos = leValor(ini, kSimulador, prefixo + QStringLiteral("Cancelamentos"));
+    d.descontos = leValor(ini, kSimulador, prefixo + QStringLiteral("Descontos"));
+    d.acrescimos = leValor(ini, kSimulador, prefixo + QStringLiteral("Acrescimos"));
+    d.sangrias = leValor(ini, kSimulador, prefixo + QStringLiteral("Sangrias"));
+    d.suprimentos = leValor(ini, kSimulador, prefixo + QStringLiteral("Suprimentos"));
+    d.cuponsCancelados = ini.leInteiro(kSimulador, prefixo + QStringLiteral("CuponsCancelados"));
+    d.porAliquota = leTotais(ini, prefixo + QStringLiteral("TotalAliquota"));
+    d.porPagamento = leTotais(ini, prefixo + QStringLiteral("TotalPagamento"));
+    return d;
+}
+
+void gravaDia(ArquivoIni& ini, const QString& prefixo, const TotaisDiaSimulado& d)
+{
+    ini.grava(kSimulador, prefixo + QStringLiteral("Movimento"), textoData(d.movimento));
+    gravaValor(ini, kSimulador, prefixo + QStringLiteral("GTInicial"), d.gtInicial);
+    gravaValor(ini, kSimulador, prefixo + QStringLiteral("Cancelamentos"), d.cancelamentos);
+    gravaValor(ini, kSimulador, prefixo + QStringLiteral("Descontos"), d.descontos);
+    gravaValor(ini, kSimulador, prefixo + QStringLiteral("Acrescimos"), d.acrescimos);
+    gravaValor(ini, kSimulador, prefixo + QStringLiteral("Sangrias"), d.sangrias);
+    gravaValor(ini, kSimulador, prefixo + QStringLiteral("Suprimentos"), d.suprimentos);
+    ini.gravaInteiro(kSimulador, prefixo + QStringLiteral("CuponsCancelados"), d.cuponsCancelados);
+    gravaTotais(ini, prefixo + QStringLiteral("TotalAliquota"), d.porAliquota);
+    gravaTotais(ini, prefixo + QStringLiteral("TotalPagamento"), d.porPagamento);
 }
 
 std::vector<FormaPagamentoEcf> formasPadrao()
@@ -382,21 +415,19 @@ MemoriaEcfSimulado Le_Memoria_Ecf(const ArquivoIni& ini)
     m.cdc = ini.leInteiro(kSimulador, QStringLiteral("CDC"));
     m.gt = leValor(ini, kSimulador, QStringLiteral("GT"));
 
-    TotaisDiaSimulado& d = m.dia;
-    d.movimento = leData(ini, kSimulador, QStringLiteral("Movimento"));
-    d.gtInicial = leValor(ini, kSimulador, QStringLiteral("GTInicial"));
-    d.cancelamentos = leValor(ini, kSimulador, QStringLiteral("Cancelamentos"));
-    d.descontos = leValor(ini, kSimulador, QStringLiteral("Descontos"));
-    d.acrescimos = leValor(ini, kSimulador, QStringLiteral("Acrescimos"));
-    d.sangrias = leValor(ini, kSimulador, QStringLiteral("Sangrias"));
-    d.suprimentos = leValor(ini, kSimulador, QStringLiteral("Suprimentos"));
-    d.cuponsCancelados = ini.leInteiro(kSimulador, QStringLiteral("CuponsCancelados"));
-    d.porAliquota = leTotais(ini, QStringLiteral("TotalAliquota"));
-    d.porPagamento = leTotais(ini, QStringLiteral("TotalPagamento"));
+    m.dia = leDia(ini, QString());
 
     m.ultimaZData = leData(ini, kSimulador, QStringLiteral("UltimaZData"));
     m.ultimaZCoo = ini.leInteiro(kSimulador, QStringLiteral("UltimaZCOO"));
     m.ultimaZGt = leValor(ini, kSimulador, QStringLiteral("UltimaZGT"));
+    m.ultimaZDia = leDia(ini, kUltimaZ);
+    m.ultimaZHora = QDateTime::fromString(ini.le(kSimulador, kUltimaZ + QStringLiteral("Hora")), kFormatoDataHora);
+    m.ultimaZCrz = ini.leInteiro(kSimulador, kUltimaZ + QStringLiteral("CRZ"));
+    m.ultimaZCro = ini.leInteiro(kSimulador, kUltimaZ + QStringLiteral("CRO"));
+    m.ultimaZCcf = ini.leInteiro(kSimulador, kUltimaZ + QStringLiteral("CCF"));
+    m.ultimaZGnf = ini.leInteiro(kSimulador, kUltimaZ + QStringLiteral("GNF"));
+    m.ultimaZGrg = ini.leInteiro(kSimulador, kUltimaZ + QStringLiteral("GRG"));
+    m.ultimaZCdc = ini.leInteiro(kSimulador, kUltimaZ + QStringLiteral("CDC"));
     m.diaBloqueado = leData(ini, kSimulador, QStringLiteral("DiaBloqueado"));
 
     m.numSerie = ini.le(kSimulador, QStringLiteral("NumSerie"), m.numSerie);
@@ -452,21 +483,21 @@ void Grava_Memoria_Ecf(ArquivoIni& ini, const MemoriaEcfSimulado& m, EstadoEcf e
     ini.gravaInteiro(kSimulador, QStringLiteral("CDC"), m.cdc);
     gravaValor(ini, kSimulador, QStringLiteral("GT"), m.gt);
 
-    const TotaisDiaSimulado& d = m.dia;
-    ini.grava(kSimulador, QStringLiteral("Movimento"), textoData(d.movimento));
-    gravaValor(ini, kSimulador, QStringLiteral("GTInicial"), d.gtInicial);
-    gravaValor(ini, kSimulador, QStringLiteral("Cancelamentos"), d.cancelamentos);
-    gravaValor(ini, kSimulador, QStringLiteral("Descontos"), d.descontos);
-    gravaValor(ini, kSimulador, QStringLiteral("Acrescimos"), d.acrescimos);
-    gravaValor(ini, kSimulador, QStringLiteral("Sangrias"), d.sangrias);
-    gravaValor(ini, kSimulador, QStringLiteral("Suprimentos"), d.suprimentos);
-    ini.gravaInteiro(kSimulador, QStringLiteral("CuponsCancelados"), d.cuponsCancelados);
-    gravaTotais(ini, QStringLiteral("TotalAliquota"), d.porAliquota);
-    gravaTotais(ini, QStringLiteral("TotalPagamento"), d.porPagamento);
+    gravaDia(ini, QString(), m.dia);
 
     ini.grava(kSimulador, QStringLiteral("UltimaZData"), textoData(m.ultimaZData));
     ini.gravaInteiro(kSimulador, QStringLiteral("UltimaZCOO"), m.ultimaZCoo);
     gravaValor(ini, kSimulador, QStringLiteral("UltimaZGT"), m.ultimaZGt);
+    if (m.ultimaZHora.isValid()) {
+        gravaDia(ini, kUltimaZ, m.ultimaZDia);
+        ini.grava(kSimulador, kUltimaZ + QStringLiteral("Hora"), m.ultimaZHora.toString(kFormatoDataHora));
+        ini.gravaInteiro(kSimulador, kUltimaZ + QStringLiteral("CRZ"), m.ultimaZCrz);
+        ini.gravaInteiro(kSimulador, kUltimaZ + QStringLiteral("CRO"), m.ultimaZCro);
+        ini.gravaInteiro(kSimulador, kUltimaZ + QStringLiteral("CCF"), m.ultimaZCcf);
+        ini.gravaInteiro(kSimulador, kUltimaZ + QStringLiteral("GNF"), m.ultimaZGnf);
+        ini.gravaInteiro(kSimulador, kUltimaZ + QStringLiteral("GRG"), m.ultimaZGrg);
+        ini.gravaInteiro(kSimulador, kUltimaZ + QStringLiteral("CDC"), m.ultimaZCdc);
+    }
     ini.grava(kSimulador, QStringLiteral("DiaBloqueado"), textoData(m.diaBloqueado));
 
     ini.grava(kSimulador, QStringLiteral("NumSerie"), m.numSerie);

@@ -109,6 +109,10 @@ struct MemoriaEcfSimulado {
     QDate ultimaZData;
     int ultimaZCoo = 0;
     double ultimaZGt = 0;
+    // The day as the last Z reduction closed it, and the counters it printed.
+    TotaisDiaSimulado ultimaZDia;
+    QDateTime ultimaZHora;       // invalid before the first Z
+    int ultimaZCrz = 0, ultimaZCro = 0, ultimaZCcf = 0, ultimaZGnf = 0, ultimaZGrg = 0, ultimaZCdc = 0;
     QDate diaBloqueado;          // a Z was printed for this day
 
     QString numSerie = QStringLiteral("SIM0000000000001");

@@ -64,6 +64,15 @@ void EcfSimulado::relatorioDoDia(bool reducao)
         m.ultimaZData = pendente ? m.dia.movimento : agora.date();
         m.ultimaZCoo = m.coo;
         m.ultimaZGt = m.gt;
+        m.ultimaZDia = m.dia;
+        m.ultimaZDia.movimento = m.ultimaZData;
+        m.ultimaZHora = agora;
+        m.ultimaZCrz = m.crz;
+        m.ultimaZCro = m.cro;
+        m.ultimaZCcf = m.ccf;
+        m.ultimaZGnf = m.gnf;
+        m.ultimaZGrg = m.grg;
+        m.ultimaZCdc = m.cdc;
         if (!pendente)
             m.diaBloqueado = agora.date();
         m.dia = TotaisDiaSimulado{};
@@ -81,6 +90,89 @@ void EcfSimulado::ReducaoZ(std::optional<QDateTime> dataHora)
 {
     Q_UNUSED(dataHora);
     relatorioDoDia(true);
+}
+
+DadosReducaoZEcf EcfSimulado::DadosUltimaReducaoZ()
+{
+    exigeAtivo();
+    releMemoria();
+    const MemoriaEcfSimulado& m = memoria_;
+    if (!m.ultimaZHora.isValid())
+        throw ErroEcf(QStringLiteral("Nenhuma Redução Z emitida"));
+    const TotaisDiaSimulado& d = m.ultimaZDia;
+    auto total = [](const std::map<QString, double>& totais, const QString& codigo) {
+        const auto it = totais.find(codigo);
+        return it == totais.end() ? 0.0 : it->second;
+    };
+    DadosReducaoZEcf r;
+    r.dataMovimento = d.movimento;
+    r.dataHora = m.ultimaZHora;
+    r.numSerie = m.numSerie;
+    r.numEcf = m.numEcf;
+    r.coo = m.ultimaZCoo;
+    r.crz = m.ultimaZCrz;
+    r.cro = m.ultimaZCro;
+    r.ccf = m.ultimaZCcf;
+    r.cfc = d.cuponsCancelados;
+    r.gnf = m.ultimaZGnf;
+    r.grg = m.ultimaZGrg;
+    r.cdc = m.ultimaZCdc;
+    r.grandeTotal = m.ultimaZGt;
+    r.vendaBruta = Valor_Ecf(m.ultimaZGt - d.gtInicial);
+    r.vendaLiquida = Valor_Ecf(r.vendaBruta - d.cancelamentos - d.descontos);
+    r.cancelamentoIcms = d.cancelamentos;
+    r.descontoIcms = d.descontos;
+    r.acrescimoIcms = d.acrescimos;
+    for (const AliquotaEcf& a : m.aliquotas) {
+        TotalizadorEcf t{a.indice, a.tipo + QString::number(a.aliquota, 'f', 2), a.aliquota, total(d.porAliquota, a.indice)};
+        if (a.tipo == QLatin1String("S")) {
+            r.issqn.push_back(t);
+            r.totalIssqn = Valor_Ecf(r.totalIssqn + t.total);
+        } else {
+            r.icms.push_back(t);
+        }
+    }
+    r.substituicaoIcms = total(d.porAliquota, QStringLiteral("F"));
+    r.isencaoIcms = total(d.porAliquota, QStringLiteral("I"));
+    r.naoTributadoIcms = total(d.porAliquota, QStringLiteral("N"));
+    r.naoFiscais = {{QStringLiteral("01"), QStringLiteral("SANGRIA"), 0, d.sangrias},
+                    {QStringLiteral("02"), QStringLiteral("SUPRIMENTO"), 0, d.suprimentos}};
+    r.relatoriosGerenciais = {{QStringLiteral("01"), QStringLiteral("RELATORIO GERENCIAL"), 0, 0}};
+    for (const FormaPagamentoEcf& f : m.formasPagamento)
+        if (!f.descricao.trimmed().isEmpty())
+            r.pagamentos.push_back({f.indice, f.descricao, 0, total(d.porPagamento, f.indice)});
+
+    // The answer as the device gives it: sections of name=value lines.
+    QStringList t;
+    auto valor = [](double v) { return Valor_Com_Virgula(v); };
+    t << QStringLiteral("[ECF]") << QStringLiteral("DataMovimento=") + r.dataMovimento.toString(QStringLiteral("dd/MM/yyyy"))
+      << QStringLiteral("DataHoraEmissao=") + r.dataHora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+      << QStringLiteral("NumSerie=") + r.numSerie << QStringLiteral("NumECF=") + r.numEcf
+      << QStringLiteral("NumCOO=") + QString::number(r.coo);
+    t << QStringLiteral("[Contadores]") << QStringLiteral("CRZ=%1").arg(r.crz) << QStringLiteral("CRO=%1").arg(r.cro)
+      << QStringLiteral("CCF=%1").arg(r.ccf) << QStringLiteral("CFC=%1").arg(r.cfc) << QStringLiteral("GNF=%1").arg(r.gnf)
+      << QStringLiteral("GRG=%1").arg(r.grg) << QStringLiteral("CDC=%1").arg(r.cdc);
+    t << QStringLiteral("[Totalizadores]") << QStringLiteral("GrandeTotal=") + valor(r.grandeTotal)
+      << QStringLiteral("VendaBruta=") + valor(r.vendaBruta) << QStringLiteral("VendaLiquida=") + valor(r.vendaLiquida)
+      << QStringLiteral("CancelamentoICMS=") + valor(r.cancelamentoIcms)
+      << QStringLiteral("DescontoICMS=") + valor(r.descontoIcms) << QStringLiteral("AcrescimoICMS=") + valor(r.acrescimoIcms)
+      << QStringLiteral("TotalISSQN=") + valor(r.totalIssqn);
+    t << QStringLiteral("[Aliquotas]");
+    for (const auto* lista : {&r.icms, &r.issqn})
+        for (const TotalizadorEcf& a : *lista)
+            t << a.indice + a.descricao + QLatin1Char('=') + valor(a.total);
+    t << QStringLiteral("[OutrasICMS]") << QStringLiteral("TotalSubstituicaoTributaria=") + valor(r.substituicaoIcms)
+      << QStringLiteral("TotalIsencao=") + valor(r.isencaoIcms)
+      << QStringLiteral("TotalNaoTributado=") + valor(r.naoTributadoIcms);
+    t << QStringLiteral("[TotalizadoresNaoFiscais]");
+    for (const TotalizadorEcf& n : r.naoFiscais)
+        t << n.indice + QLatin1Char('_') + n.descricao + QLatin1Char('=') + valor(n.total);
+    t << QStringLiteral("[MeiosPagamento]");
+    for (const TotalizadorEcf& p : r.pagamentos)
+        t << p.indice + QLatin1Char('_') + p.descricao + QLatin1Char('=') + valor(p.total);
+    t << QStringLiteral("TotalTroco=") + valor(r.totalTroco);
+    r.retorno = t.join(QStringLiteral("\r\n"));
+    return r;
 }
 
 void EcfSimulado::CorrigeEstadoErro()
