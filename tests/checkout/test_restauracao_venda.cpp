@@ -53,7 +53,7 @@ protected:
 
     // Two items sold at 10:00, then the program dies; it starts again at 11:00
     // with a new printer object on the same memory file.
-    void vendaInterrompida()
+    void vendaInterrompida(const QTime& reinicio = QTime(11, 0))
     {
         ativa();
         registra(10, 1);
@@ -61,7 +61,7 @@ protected:
         cooInterrompido = memoria().cupom.coo;
         caixa.reset();
         libAcbrEcf().defineComponente(std::make_unique<EcfSimulado>(QDir(pasta.caminho("")).filePath("AcbrECF001.ini")));
-        relogioFalso.ajusta(QDateTime(QDate(2024, 1, 15), QTime(11, 0)));
+        relogioFalso.ajusta(QDateTime(QDate(2024, 1, 15), reinicio));
         caixa = std::make_unique<Caixa>(*merkal, *pdv);
         ativa();
         ASSERT_EQ(Status_Impressora(), "Em venda");
@@ -116,6 +116,17 @@ TEST_F(RestauracaoTest, SimCancelaOCupomInterrompidoEVendeOsItensUmaVezNumNovo)
     EXPECT_TRUE(caixa->venda.vendaEmAndamento());
     // Only the rows of the new coupon are left.
     EXPECT_EQ(linhas(), QStringList({"0:1:10:11:00", "0:2:20:11:00"}));
+}
+
+// Restored within the minute the sale was interrupted in: the new rows carry
+// the same item numbers and time as the old ones, and none is lost.
+TEST_F(RestauracaoTest, RestauradaNoMesmoMinutoNaoPerdeLinhas)
+{
+    vendaInterrompida(QTime(10, 0));
+    dialogos.responde(true);
+    const ResultadoPendente r = caixa->restauracao.Verificar_venda_pendente();
+    EXPECT_EQ(r.coleta.registrados, 2);
+    EXPECT_EQ(linhas(), QStringList({"0:1:10:10:00", "0:2:20:10:00"}));
 }
 
 TEST_F(RestauracaoTest, NaoCancelaOCupomEGuardaComoPreVendaSeguinte)
