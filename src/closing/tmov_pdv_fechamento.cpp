@@ -128,6 +128,8 @@ void Tmov_PDV_Fechamento::montaTela()
     memoListadecontos2 = new QPlainTextEdit(this);
     memoListadecontos2->setObjectName(QStringLiteral("memoListadecontos2"));
     for (QPlainTextEdit* m : {memoListadecontos1, memoListadecontos2}) {
+        // One line per discount in both columns, so amounts stay beside their texts.
+        m->setLineWrapMode(QPlainTextEdit::NoWrap);
         m->setReadOnly(true);
         m->setFocusPolicy(Qt::NoFocus);
         m->hide();
