@@ -17,7 +17,7 @@ QString Monetario(double valor)
 
 QString Aliquota_Texto(double aliquota)
 {
-    return Valor_Com_Virgula(aliquota);
+    return Formata_Numero(QStringLiteral("#0.00"), aliquota);
 }
 
 QString Ponto(double valor)

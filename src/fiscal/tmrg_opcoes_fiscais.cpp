@@ -61,6 +61,11 @@ Tmrg_opcoes_fiscais::Tmrg_opcoes_fiscais(TdtmPDV* pdv, QWidget* parent)
     raiz->setSpacing(0);
     auto* pnlTitulo = Filho<QFrame>(this, "pnlTolBarTitulo");
     Cria_Barra_Titulo(this, pnlTitulo, windowTitle(), nullptr, uteis.estilo());
+    // The white caption stays readable where the folder has no title-bar picture.
+    QPalette fundo = pnlTitulo->palette();
+    fundo.setColor(QPalette::Window, QColor(45, 62, 88));
+    pnlTitulo->setPalette(fundo);
+    pnlTitulo->setAutoFillBackground(true);
     raiz->addWidget(pnlTitulo);
 
     auto* pnlPdv = Filho<QFrame>(this, "pnlPdv");

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -382,6 +383,19 @@ TEST_F(OpcoesFiscaisTest, ReimpressaoECopiaNaoNovoCupom)
     EXPECT_FALSE(copia.contains("ARROZ")) << copia.toStdString();
     EXPECT_FALSE(copia.contains("CUPOM FISCAL")) << copia.toStdString();
     EXPECT_EQ(Info_Impressora("nroccf"), ccf);
+}
+
+// Every pending sale is sent with its progress on the status line and in the memo.
+TEST_F(OpcoesFiscaisTest, SincronizacaoCompletaMostraProgresso)
+{
+    abreTela("ecfBematech");
+    dialogos.responde(true);  // Sincronizar vendas pendentes?
+    botao("btnSincroniza")->click();
+    EXPECT_EQ(servicos.chamadas, QStringList{"sincroniza SIM"});
+    const QString memo = tela->findChild<QPlainTextEdit*>("memoRdz")->toPlainText();
+    EXPECT_TRUE(memo.startsWith("Enviando cupom 1 de 1\n")) << memo.toStdString();
+    EXPECT_TRUE(memo.contains("1 venda(s)")) << memo.toStdString();
+    EXPECT_TRUE(tela->status().startsWith("Pronto: Sincronização concluída")) << tela->status().toStdString();
 }
 
 }  // namespace
