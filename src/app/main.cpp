@@ -25,6 +25,7 @@
 #include "data/modulos.h"
 #include "util/tger_uteis.h"
 #include "app/reprodutor_roteiro.h"
+#include "app/servicos_opcoes_fiscais_programa.h"
 #include "app/telas_programa.h"
 #include "app/tfrm_principal.h"
 #include "data/criacao_banco.h"
@@ -100,6 +101,9 @@ int Programa(int argc, char** argv, const QString& captura, const std::vector<Pa
     // The till reaches the closing of a sale through this service.
     FechamentoVenda fechamento;
     Instala_Servico_Fechamento(&fechamento);
+    // The fiscal options window reaches the till, the notes and the store through these.
+    ServicosOpcoesFiscaisPrograma servicosFiscais;
+    Instala_Servicos_Opcoes_Fiscais(&servicosFiscais);
     TfrmPrincipal* principal = nullptr;
     TelasPrograma telas;
     const InicioPrograma inicio = Inicia_Programa([&] {
@@ -131,6 +135,7 @@ int Programa(int argc, char** argv, const QString& captura, const std::vector<Pa
     reprodutor.reset();
     delete principal;
     Encerra_Programa();
+    Instala_Servicos_Opcoes_Fiscais(nullptr);
     Instala_Servico_Fechamento(nullptr);
     Instala_Dialogos(nullptr);
     return resultado;

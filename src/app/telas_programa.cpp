@@ -3,6 +3,7 @@
 #include "data/modulos.h"
 #include "checkout/tmov_pdv.h"
 #include "fiscal/tcad_caixa_abertura_fechamento.h"
+#include "fiscal/tmrg_opcoes_fiscais.h"
 #include "util/tger_uteis.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,11 @@
 QWidget* TelasPrograma::CriaCaixaAberturaFechamento()
 {
     return Abre_Caixa_Abertura_Fechamento();
+}
+
+QWidget* TelasPrograma::CriaOpcoesFiscais()
+{
+    return Abre_Opcoes_Fiscais();
 }
 
 bool TelasPrograma::EntraNoPdv(const QString& numero)

@@ -1,6 +1,6 @@
 #pragma once
 // The screens this build has, for the main window: the till, the cash
-// opening and closing, and the data import run by the idle timer with its progress on the
+// opening and closing, the fiscal options, and the data import run by the idle timer with its progress on the
 // status bar. Screens of later work keep the "não disponível" answers.
 #include "app/telas_principal.h"
 
@@ -12,6 +12,7 @@ public:
     void setPrincipal(QMainWindow* principal) { principal_ = principal; }
 
     QWidget* CriaCaixaAberturaFechamento() override;
+    QWidget* CriaOpcoesFiscais() override;
     bool EntraNoPdv(const QString& numero) override;
     bool AtualizarPrecos() override;
 
