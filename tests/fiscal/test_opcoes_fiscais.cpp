@@ -12,8 +12,10 @@
 #include "fiscal/servicos_opcoes_fiscais.h"
 #include "fiscal/tlib_fiscal.h"
 #include "fiscal/tmrg_opcoes_fiscais.h"
+#include "util/teclado_modal.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -396,6 +398,25 @@ TEST_F(OpcoesFiscaisTest, SincronizacaoCompletaMostraProgresso)
     EXPECT_TRUE(memo.startsWith("Enviando cupom 1 de 1\n")) << memo.toStdString();
     EXPECT_TRUE(memo.contains("1 venda(s)")) << memo.toStdString();
     EXPECT_TRUE(tela->status().startsWith("Pronto: Sincronização concluída")) << tela->status().toStdString();
+}
+
+// A withdrawal from the window: the fiscal printer registers it with its own
+// document (no receipt of the window's own, no message) and the counter cash
+// gets the entry.
+TEST_F(OpcoesFiscaisTest, SangriaRegistradaPelaImpressoraFiscal)
+{
+    abreTela("ecfBematech");
+    quandoModal([](QWidget* d) {
+        d->findChild<QLineEdit*>("edtVlr1")->setText("20");
+        d->findChild<QLineEdit*>("edtString1")->setText("banco");
+        d->findChild<QPushButton*>("btnConfirma")->click();
+    });
+    botao("btnSangria")->click();
+    EXPECT_TRUE(papel().contains("SANGRIA")) << papel().toStdString();
+    EXPECT_FALSE(papel().contains("Sangria de caixa"));  // the window's own receipt text
+    EXPECT_DOUBLE_EQ(caixa("cx_vlr_sai"), 20);
+    EXPECT_EQ(coluna_("select his_desc from cx_historico"), "Sangria de caixa: banco");
+    EXPECT_FALSE(dialogos.textos().contains("Comprovante de sangria não foi impresso."));
 }
 
 }  // namespace
