@@ -30,6 +30,42 @@ void PromocoesLoja::anexa(const Produto& produto, ItemVenda& item, bool precoPro
     busca_promocao_scantech(item);
 }
 
+void PromocoesLoja::recarrega()
+{
+    itensScantech_.clear();
+    gruposProduto_.clear();
+    carregado_ = true;
+    if (scantech_) {
+        fb::Consulta q(merkal_.ibtMerkal);
+        q.SQL = {QStringLiteral("Select i.cod_bar_prom, i.id_prom, i.qtd_prom, i.preco_prom, i.desc_prom, i.paga_prom, "
+                                "i.tipo_item from Scantech_item i, Scantech_promo p "),
+                 QStringLiteral("where  i.id_prom = p.id_prom  and  p.atv_prom=") + Aspas(QStringLiteral("T"))};
+        for (q.abre(); !q.eof(); q.proximo()) {
+            const QString barras = q.campo(QStringLiteral("cod_bar_prom")).asString().trimmed();
+            if (itensScantech_.contains(barras))
+                continue;
+            ItemScantech i;
+            i.id_prom = static_cast<int>(q.campo(QStringLiteral("id_prom")).asInteger());
+            i.qtd_prom = q.campo(QStringLiteral("qtd_prom")).asFloat();
+            i.preco_prom = q.campo(QStringLiteral("preco_prom")).asFloat();
+            i.desc_prom = q.campo(QStringLiteral("desc_prom")).asFloat();
+            i.paga_prom = q.campo(QStringLiteral("paga_prom")).asFloat();
+            i.tipo_item = q.campo(QStringLiteral("tipo_item")).asString().left(1);
+            itensScantech_.insert(barras, i);
+        }
+    }
+    if (grupos_) {
+        fb::Consulta q(merkal_.ibtMerkal);
+        q.SQL = {QStringLiteral("Select cod_mer, cod_prom from MERCADORIA_GRUPO_PROMOCAO where prom_ativa=")
+                 + Aspas(QStringLiteral("T"))};
+        for (q.abre(); !q.eof(); q.proximo()) {
+            const qint64 produto = q.campo(QStringLiteral("cod_mer")).asInteger();
+            if (!gruposProduto_.contains(produto))
+                gruposProduto_.insert(produto, static_cast<int>(q.campo(QStringLiteral("cod_prom")).asInteger()));
+        }
+    }
+}
+
 void PromocoesLoja::busca_promocao_quantidade(const Produto& produto, ItemVenda& item)
 {
     if (!(produto.pro_vlr_prom > 0) || produto.pro_em_prom != QLatin1String("T")
@@ -39,31 +75,29 @@ void PromocoesLoja::busca_promocao_quantidade(const Produto& produto, ItemVenda&
     item.qtd_desconto = produto.pro_qtd_prom;
     if (!grupos_)
         return;
-    if (merkal_.SelectFile(QStringLiteral("1"), QStringLiteral("MERCADORIA_GRUPO_PROMOCAO"),
-                           QStringLiteral("     cod_mer=0") + Inteiro_Sql(produto.pro_cod)
-                               + QStringLiteral(" and prom_ativa=") + Aspas(QStringLiteral("T"))))
-        item.cod_prom_gru = static_cast<int>(merkal_.qrySelect1.campo(QStringLiteral("cod_prom")).asInteger());
-    merkal_.qrySelect1.fecha();
+    if (!carregado_)
+        recarrega();
+    const auto grupo = gruposProduto_.constFind(produto.pro_cod);
+    if (grupo != gruposProduto_.constEnd())
+        item.cod_prom_gru = grupo.value();
 }
 
 void PromocoesLoja::busca_promocao_scantech(ItemVenda& item)
 {
     if (!scantech_)
         return;
-    fb::Consulta q(merkal_.ibtMerkal);
-    q.SQL = {QStringLiteral("Select i.id_prom, i.qtd_prom, i.preco_prom, i.desc_prom, i.paga_prom, i.tipo_item "
-                            "from Scantech_item i, Scantech_promo p "),
-             QStringLiteral("where  i.id_prom = p.id_prom  and  p.atv_prom=") + Aspas(QStringLiteral("T")),
-             QStringLiteral(" and   i.cod_bar_prom=") + Aspas(item.cod_bar)};
-    q.abre();
-    if (q.vazia())
+    if (!carregado_)
+        recarrega();
+    const auto achado = itensScantech_.constFind(item.cod_bar.trimmed());
+    if (achado == itensScantech_.constEnd())
         return;
-    item.cod_prom_scan = static_cast<int>(q.campo(QStringLiteral("id_prom")).asInteger());
-    item.qtd_prom_scan = q.campo(QStringLiteral("qtd_prom")).asFloat();
-    item.qtd_paga_scan = q.campo(QStringLiteral("paga_prom")).asFloat();
-    item.prec_prom_scan = q.campo(QStringLiteral("preco_prom")).asFloat();
-    item.desc_prom_scan = q.campo(QStringLiteral("desc_prom")).asFloat();
-    item.tio_item_scan = q.campo(QStringLiteral("tipo_item")).asString().left(1);
+    const ItemScantech& i = achado.value();
+    item.cod_prom_scan = i.id_prom;
+    item.qtd_prom_scan = i.qtd_prom;
+    item.qtd_paga_scan = i.paga_prom;
+    item.prec_prom_scan = i.preco_prom;
+    item.desc_prom_scan = i.desc_prom;
+    item.tio_item_scan = i.tipo_item;
 }
 
 QString PromocoesLoja::nomeGrupo(int grupo)

@@ -6,6 +6,8 @@
 #include "checkout/busca_produto.h"
 #include "checkout/promocoes_scantech.h"
 
+#include <QHash>
+
 class TdtmMerkal;
 
 class PromocoesLoja {
@@ -17,6 +19,11 @@ public:
     // Whether the store has the promotion-group table.
     static bool Grupos_Disponiveis(TdtmMerkal& merkal);
 
+    // Reads the store's active Scantech items and promotion groups into
+    // memory; the till does it as each sale starts, so a scan looks them up
+    // without asking the store.
+    void recarrega();
+
     // The hook of the price look-up.
     void anexa(const Produto& produto, ItemVenda& item, bool precoPromocional);
     void busca_promocao_quantidade(const Produto& produto, ItemVenda& item);
@@ -26,7 +33,16 @@ public:
     PromocaoScantech promocaoScantech(int codigo);
 
 private:
+    struct ItemScantech {
+        int id_prom = 0;
+        double qtd_prom = 0, preco_prom = 0, desc_prom = 0, paga_prom = 0;
+        QString tipo_item;
+    };
+
     TdtmMerkal& merkal_;
     bool grupos_;
     bool scantech_;
+    bool carregado_ = false;
+    QHash<QString, ItemScantech> itensScantech_;  // by barcode: the first row
+    QHash<qint64, int> gruposProduto_;            // product -> its active group
 };

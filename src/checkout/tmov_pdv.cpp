@@ -206,6 +206,9 @@ void Tmov_PDV::primeiraAtivacao()
     }
     promocoes_ = std::make_unique<PromocoesLoja>(merkal_, gruposPromocao, scantech);
     busca_->definePromocoes([this](const Produto& produto, ItemVenda& item, double, bool precoPromocional) {
+        // Read once per sale, as its first item is priced.
+        if (venda_.semItensAinda())
+            promocoes_->recarrega();
         promocoes_->anexa(produto, item, precoPromocional);
     });
     // Before a sale's first item, a card transaction left pending is settled
