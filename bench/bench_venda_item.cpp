@@ -490,27 +490,30 @@ int Executa(int argc, char** argv)
     Medidas tela;
     std::vector<double> fechamentos;
     if (promocoes > 0) {
-        // The same scans twice in one run: the store without promotions, then with them.
-        for (int comPromocoes : {0, promocoes}) {
-            Prepara_Promocoes(merkal, comPromocoes);
-            Tmov_PDV pdvTela(1, pdv, merkal, nullptr);
-            pdvTela.show();
-            QCoreApplication::processEvents();
-            const Medidas m = Mede_Tela(pdvTela, pdv, dialogos, porta, scans);
-            (void)Cancelar_Cupom();
-            Apaga_Itens_Recuperacao(pdv);
-            (void)!pdv.dtmPdvCommit();
-            pdvTela.venda().zera();
-            const Resumo r = Resume(m.exibido);
-            Imprime(comPromocoes ? "scan->item shown+printed, with promotions" : "scan->item shown+printed, no promotions",
-                    r, scans, onde);
-            static double semPromocoes = 0;
-            if (!comPromocoes)
-                semPromocoes = r.p99;
-            else
-                std::cout << "  p99 with " << promocoes << " active promotions / p99 without: "
-                          << r.p99 / semPromocoes << "x" << std::endl;
+        // The same scans without and with promotions in one run, in
+        // alternating rounds so that a busy moment of the machine weighs on
+        // both alike.
+        const int rodadas = 4;
+        std::vector<double> tempos[2];
+        for (int rodada = 0; rodada < rodadas; ++rodada) {
+            for (int com : {0, 1}) {
+                Prepara_Promocoes(merkal, com ? promocoes : 0);
+                Tmov_PDV pdvTela(1, pdv, merkal, nullptr);
+                pdvTela.show();
+                QCoreApplication::processEvents();
+                const Medidas m = Mede_Tela(pdvTela, pdv, dialogos, porta, std::max(1, scans / rodadas));
+                (void)Cancelar_Cupom();
+                Apaga_Itens_Recuperacao(pdv);
+                (void)!pdv.dtmPdvCommit();
+                pdvTela.venda().zera();
+                tempos[com].insert(tempos[com].end(), m.exibido.begin(), m.exibido.end());
+            }
         }
+        const Resumo sem = Resume(tempos[0]), com = Resume(tempos[1]);
+        Imprime("scan->item shown+printed, no promotions", sem, int(tempos[0].size()), onde);
+        Imprime("scan->item shown+printed, with promotions", com, int(tempos[1].size()), onde);
+        std::cout << "  p99 with " << promocoes << " active promotions / p99 without: " << com.p99 / sem.p99 << "x"
+                  << std::endl;
         Prepara_Promocoes(merkal, 0);
         Desativar_Impressora();
         Instala_Servico_Fechamento(nullptr);
