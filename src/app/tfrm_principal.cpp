@@ -334,12 +334,26 @@ void TfrmPrincipal::ChamaMenu(const QString& opcao)
 void TfrmPrincipal::entraNoCheckout(const QString& numero)
 {
     Define_Rotina_Atual(QStringLiteral("TfrmPrincipal.ChamaMenu"));
+    // However the checkout ends, even by an error, the main window comes back
+    // and the store side is let go.
+    struct Volta {
+        TfrmPrincipal& janela;
+        ~Volta()
+        {
+            janela.show();
+            janela.activateWindow();  // the keyboard comes back here, with or without a window manager
+            try {
+                janela.desconectaCheckout();
+            } catch (...) {
+            }
+        }
+    } volta{*this};
+    // Connected first: a store that does not answer is told over the main window.
+    if (!conectaCheckout())
+        return;
     hide();
-    if (conectaCheckout() && telas().EntraNoPdv(Zeros_A_Esquerda(Numero_Do_Checkout(QStringLiteral("=") + numero), 2)))
+    if (telas().EntraNoPdv(Zeros_A_Esquerda(Numero_Do_Checkout(QStringLiteral("=") + numero), 2)))
         controleWeb_.verificarNoProximoTick();
-    show();
-    activateWindow();  // the keyboard comes back here, with or without a window manager
-    desconectaCheckout();
 }
 
 void TfrmPrincipal::verificaAberturaDeArquivo()

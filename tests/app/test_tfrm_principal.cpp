@@ -20,9 +20,12 @@ namespace {
 
 struct TelasDeTeste : TelasPrincipal {
     QStringList pdvs;
+    bool falhaNoPdv = false;
     bool EntraNoPdv(const QString& numero) override
     {
         pdvs << numero;
+        if (falhaNoPdv)
+            throw std::runtime_error("falha ao montar o caixa");
         return true;
     }
 };
@@ -174,4 +177,26 @@ TEST(TfrmPrincipal, TheFiveMenuButtonsLayOutAlike)
         EXPECT_EQ(botao->icon().pixmap(botao->iconSize()).size(), botao->iconSize()) << nomes[i];
         EXPECT_EQ(botao->iconSize(), QSize(32, 32)) << nomes[i];
     }
+}
+
+// The checkout failing to open (or the store not answering) leaves the main
+// window shown and the store side disconnected.
+TEST(TfrmPrincipal, CheckoutThatFailsBringsTheWindowBackAndDisconnects)
+{
+    garanteAplicacao();
+    Cenario c;
+    int desconexoes = 0;
+    c.janela.desconectaCheckout = [&] { ++desconexoes; };
+    c.telas.falhaNoPdv = true;
+    c.janela.ChamaMenu("mov_pdv=1");
+    EXPECT_EQ(c.telas.pdvs, QStringList{"01"});
+    EXPECT_TRUE(c.janela.isVisible());
+    EXPECT_EQ(desconexoes, 1);
+    EXPECT_EQ(c.dialogos.mostrados().size(), 1u);  // the error is reported
+
+    c.janela.conectaCheckout = [] { return false; };
+    c.janela.ChamaMenu("mov_pdv=1");
+    EXPECT_EQ(c.telas.pdvs.size(), 1);  // no checkout without the store
+    EXPECT_TRUE(c.janela.isVisible());
+    EXPECT_EQ(desconexoes, 2);
 }
