@@ -8,6 +8,7 @@
 #include "data/dtm_pdv.h"
 #include "data/equipamento.h"
 #include "data/modulos.h"
+#include "data/numeracao_nfce.h"
 #include "data/senhas.h"
 #include "fiscal/cancelamento_cupom.h"
 #include "fiscal/dispositivo_fiscal.h"
@@ -460,7 +461,11 @@ void Tmrg_opcoes_fiscais::cancelaCupomClick()
     if (!escolhida)
         return;
     const QString numero = QString::number(escolhida->numero);
-    const QString serie = QString::number(escolhida->serie);
+    // The list answers the device's number; an NFC-e is cancelled under the
+    // till's NFC-e series (its device number is always 1).
+    const qint64 serieConfigurada = comNfce ? Busca_Nros_Nfce(pdv_, QStringLiteral("serie_nfce")) : 0;
+    const qint64 serieNota = serieConfigurada > 0 ? serieConfigurada : escolhida->serie;
+    const QString serie = QString::number(serieNota);
 
     // The sale is found before anything is cancelled outside.
     const qint64 equipamento = identificaEquipamento();
@@ -485,7 +490,7 @@ void Tmrg_opcoes_fiscais::cancelaCupomClick()
     }
 
     if (comNfce) {
-        if (!servicos.cancelaNfce(escolhida->numero, escolhida->serie)) {
+        if (!servicos.cancelaNfce(escolhida->numero, serieNota)) {
             atualizaStatus();
             return;
         }

@@ -223,6 +223,9 @@ TEST_F(OpcoesFiscaisTest, SenhaDoCancelamento)
 // note the emitter refuses leaves the sale, the cash and the balance as they were.
 TEST_F(OpcoesFiscaisTest, NfceNaoEncontradaOuRecusadaNaoMudaNada)
 {
+    // The till issues series 3; the sale list answers the device's number, 1.
+    Grava_Valor_Referencia(*pdv, "nfce_edtSerieNfce", "I", 3);
+    ASSERT_TRUE(pdv->dtmPdvCommit());
     abreTela("NFC-e-Epson");
     EXPECT_FALSE(botao("btnLeituraX")->isVisibleTo(tela.get()));
     EXPECT_TRUE(botao("cancelaCupom")->isVisibleTo(tela.get()));
@@ -233,7 +236,7 @@ TEST_F(OpcoesFiscaisTest, NfceNaoEncontradaOuRecusadaNaoMudaNada)
     dialogos.responde(true);
     botao("cancelaCupom")->click();
     EXPECT_EQ(servicos.chamadas, QStringList{"lista NFC-E"});
-    EXPECT_TRUE(dialogos.textos().contains("NFC-e número: 15 série: 1\nnão encontrada neste equipamento."))
+    EXPECT_TRUE(dialogos.textos().contains("NFC-e número: 15 série: 3\nnão encontrada neste equipamento."))
         << dialogos.textos().join("|").toStdString();
 
     servicos.chamadas.clear();
@@ -241,7 +244,7 @@ TEST_F(OpcoesFiscaisTest, NfceNaoEncontradaOuRecusadaNaoMudaNada)
     servicos.emissorCancela = false;
     dialogos.responde(true);
     botao("cancelaCupom")->click();
-    EXPECT_EQ(servicos.chamadas, (QStringList{"lista NFC-E", "nfce 15 1"}));
+    EXPECT_EQ(servicos.chamadas, (QStringList{"lista NFC-E", "nfce 15 3"}));
     EXPECT_EQ(venda(15, "cup_ativo"), "T");
     EXPECT_EQ(venda(15, "cup_sinc"), "1");
     EXPECT_DOUBLE_EQ(caixa("cx_vlr_sai"), 0);
@@ -254,9 +257,9 @@ TEST_F(OpcoesFiscaisTest, NfceNaoEncontradaOuRecusadaNaoMudaNada)
     botao("cancelaCupom")->click();
     EXPECT_EQ(venda(15, "cup_ativo"), "F");
     EXPECT_EQ(venda(15, "cup_sinc"), "9");
-    EXPECT_EQ(servicos.chamadas, (QStringList{"lista NFC-E", "nfce 15 1", "estorno 15 DINHEIRO 30 N",
+    EXPECT_EQ(servicos.chamadas, (QStringList{"lista NFC-E", "nfce 15 3", "estorno 15 DINHEIRO 30 N",
                                               "estorno 15 CREDIARIO 20 S", "sincroniza NAO"}));
-    EXPECT_EQ(dialogos.textos().last(), "Cancelamento da NFC-e número: 15 série: 1\nrealizado com sucesso junto a SEFAZ.");
+    EXPECT_EQ(dialogos.textos().last(), "Cancelamento da NFC-e número: 15 série: 3\nrealizado com sucesso junto a SEFAZ.");
 }
 
 // The Z reduction collects its data only when it was printed; collecting
