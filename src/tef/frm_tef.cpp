@@ -218,14 +218,6 @@ int TfrmTEF::ImprimeTransacaoCRT(const QString& indicePagamento, const QString& 
 
 int TfrmTEF::ImprimeTransacaoADM(int vias) { return ImprimeTransacaoCRT(QString(), QString(), 0, vias, QString(), QString()); }
 
-void TfrmTEF::AtivaMemoTef(bool mostra, const QString& texto)
-{
-    memoVisivel = mostra;
-    memoTexto = texto;
-    if (aoMudarMemo)
-        aoMudarMemo();
-}
-
 void TfrmTEF::btnADMClick()
 {
     InitCom(impressora);

@@ -7,6 +7,7 @@
 #include "tef/gerenciador_tef.h"
 #include "tef/impressora_tef.h"
 #include "tef/intpos.h"
+#include "tef/memo_tef.h"
 #include "tef/troca_intpos.h"
 
 #include <QString>
@@ -54,10 +55,8 @@ public:
     void btnADMClick();
 
     // The message panel.
-    void AtivaMemoTef(bool mostra, const QString& texto);
-    bool memoVisivel = false;
-    QString memoTexto;
-    std::function<void()> aoMudarMemo;
+    void AtivaMemoTef(bool mostra, const QString& texto) { memo.ativa(mostra, texto); }
+    MemoTef memo;
 
     // Set by the card-service selection: the card-receipt printer and the
     // configured copies ("Numero vias TEF").

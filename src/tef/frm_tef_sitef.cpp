@@ -592,14 +592,6 @@ int TfrmTEFSitef::Verifica_Transacao_Pendente(const QString& servico)
     return resultado;
 }
 
-void TfrmTEFSitef::AtivaMemoTef(bool mostra, const QString& texto)
-{
-    memoVisivel = mostra;
-    memoTexto = texto;
-    if (aoMudarMemo)
-        aoMudarMemo();
-}
-
 void TfrmTEFSitef::btnADMClick()
 {
     InitCom(impressora);

@@ -9,6 +9,7 @@
 #include "tef/gerenciador_tef.h"
 #include "tef/impressora_tef.h"
 #include "tef/intpos.h"
+#include "tef/memo_tef.h"
 #include "tef/troca_intpos.h"
 
 #include <QString>
@@ -73,10 +74,8 @@ public:
     void btnADMClick();
 
     // The message panel.
-    void AtivaMemoTef(bool mostra, const QString& texto);
-    bool memoVisivel = false;
-    QString memoTexto;
-    std::function<void()> aoMudarMemo;
+    void AtivaMemoTef(bool mostra, const QString& texto) { memo.ativa(mostra, texto); }
+    MemoTef memo;
 
     // Shows (true) and hides the waiting panel "AGUARDAR_TEF" while a
     // transaction waits for its response; the window wires it.

@@ -7,9 +7,7 @@
 #include <QPushButton>
 
 TelaTEF::TelaTEF(TfrmTEF& tef, QWidget* parent)
-    : TelaTEF(Servico{[&tef] { tef.btnADMClick(); }, [&tef] { tef.Verifica_Transacao_Pendente(); },
-                      [&tef] { tef.AtivaMemoTef(false, QString()); }, &tef.aoMudarMemo, &tef.memoVisivel,
-                      &tef.memoTexto},
+    : TelaTEF(Servico{[&tef] { tef.btnADMClick(); }, [&tef] { tef.Verifica_Transacao_Pendente(); }, tef.memo},
               QStringLiteral("Funções administrativas TEF - discado"), QPoint(72, 40), parent)
 {
     setObjectName(QStringLiteral("frmTEF"));
@@ -17,9 +15,7 @@ TelaTEF::TelaTEF(TfrmTEF& tef, QWidget* parent)
 
 TelaTEF::TelaTEF(TfrmTEFSitef& sitef, QWidget* parent)
     : TelaTEF(Servico{[&sitef] { sitef.btnADMClick(); },
-                      [&sitef] { sitef.Verifica_Transacao_Pendente(QStringLiteral("TODOS")); },
-                      [&sitef] { sitef.AtivaMemoTef(false, QString()); }, &sitef.aoMudarMemo, &sitef.memoVisivel,
-                      &sitef.memoTexto},
+                      [&sitef] { sitef.Verifica_Transacao_Pendente(QStringLiteral("TODOS")); }, sitef.memo},
               QStringLiteral("Funções administrativas TEF - SITEF"), QPoint(72, 130), parent)
 {
     setObjectName(QStringLiteral("frmTEFSitef"));
@@ -49,22 +45,22 @@ TelaTEF::TelaTEF(Servico servico, const QString& titulo, const QPoint& posicaoMe
     memoTef_->setWordWrap(true);
     memoTef_->setFrameShape(QFrame::Box);
     memoTef_->hide();
-    *servico_.aoMudarMemo = [this] { mostraMemo(); };
+    servico_.memo.aoMudar = [this] { mostraMemo(); };
 }
 
-TelaTEF::~TelaTEF() { *servico_.aoMudarMemo = nullptr; }
+TelaTEF::~TelaTEF() { servico_.memo.aoMudar = nullptr; }
 
 void TelaTEF::mostraMemo()
 {
-    memoTef_->setText(*servico_.memoTexto);
-    memoTef_->setVisible(*servico_.memoVisivel);
+    memoTef_->setText(servico_.memo.texto);
+    memoTef_->setVisible(servico_.memo.visivel);
     memoTef_->repaint();
 }
 
 void TelaTEF::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    servico_.escondeMemo();
+    servico_.memo.ativa(false, QString());
     servico_.recuperaPendente();
 }
 

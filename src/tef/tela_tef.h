@@ -3,6 +3,8 @@
 // - discado" over TfrmTEF, "Funções administrativas TEF - SITEF" over
 // TfrmTEFSitef. Showing it first settles a pending transaction; its button
 // runs the service's administrative functions.
+#include "tef/memo_tef.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -28,10 +30,7 @@ private:
     struct Servico {
         std::function<void()> funcoesAdministrativas;
         std::function<void()> recuperaPendente;
-        std::function<void()> escondeMemo;
-        std::function<void()>* aoMudarMemo;
-        const bool* memoVisivel;
-        const QString* memoTexto;
+        MemoTef& memo;
     };
     TelaTEF(Servico servico, const QString& titulo, const QPoint& posicaoMemo, QWidget* parent);
     void mostraMemo();

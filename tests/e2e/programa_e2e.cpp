@@ -1,5 +1,8 @@
 #include "programa_e2e.h"
 
+#include "data/consulta.h"
+#include "data/firebird.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -168,4 +171,45 @@ QString ProgramaE2e::arquivo(const QString& relativo) const
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromLatin1(f.readAll());
+}
+
+QString ProgramaE2e::impresso(const QString& relativo) const
+{
+    QProcess recibo;
+    recibo.start(QStringLiteral(MERKAL_E2E_BUILD "/merkal-recibo"), {pasta_ + QLatin1Char('/') + relativo});
+    recibo.waitForFinished(10000);
+    return QString::fromUtf8(recibo.readAllStandardOutput());
+}
+
+QStringList ProgramaE2e::coluna(const QString& banco, const QString& sql) const
+{
+    QStringList r;
+    try {
+        fb::Banco b;
+        b.setNome(pasta_ + QLatin1Char('/') + banco);
+        b.conecta();
+        {
+            fb::Transacao t(b);
+            fb::Consulta q(t);
+            q.SQL = {sql};
+            for (q.abre(); !q.eof(); q.proximo())
+                r << q.campo(0).asString().trimmed();
+        }
+        b.desconecta();
+    } catch (const std::exception& e) {
+        r = QStringList{QStringLiteral("erro: ") + QString::fromUtf8(e.what())};
+    }
+    return r;
+}
+
+bool ProgramaE2e::entraNaFrente()
+{
+    tela_.tecla("F3", {"Control_L"});
+    if (!esperaJanelaComFoco(QStringLiteral("Frente de caixa")))
+        return false;
+    return espera([&] {
+        const QString s = saida();
+        const qsizetype c = s.lastIndexOf(QStringLiteral("[Status] Conectando... banco de dados servidor."));
+        return c >= 0 && s.indexOf(QStringLiteral("[Status] Impressora: "), c) > c;
+    }, 20000);
 }

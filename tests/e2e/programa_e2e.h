@@ -53,6 +53,16 @@ public:
     QString erro() const { return erro_; }
     // A file of the folder as text ("" when missing).
     QString arquivo(const QString& relativo) const;
+    // A printer file of the folder decoded by merkal-recibo ("" when missing).
+    QString impresso(const QString& relativo) const;
+    // The first column of a query on a database of the folder ("BD/PDV.KZT"),
+    // opened as the program opens it (embedded: only once the program has
+    // ended); "erro: ..." when it cannot be read.
+    QStringList coluna(const QString& banco, const QString& sql) const;
+
+    // Ctrl+F3: till 1, waited for until its status line shows the device after
+    // the server ping (keys typed while the till starts are lost).
+    bool entraNaFrente();
 
 private:
     void le();

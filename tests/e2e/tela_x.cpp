@@ -1,6 +1,7 @@
 #include "tela_x.h"
 
 #include <QImage>
+#include <QThread>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -180,6 +181,25 @@ void TelaX::tecla(const char* simbolo, std::initializer_list<const char*> modifi
     XTestFakeKeyEvent(dpy_, codigo, False, CurrentTime);
     for (auto it = mods.rbegin(); it != mods.rend(); ++it)
         XTestFakeKeyEvent(dpy_, *it, False, CurrentTime);
+    XSync(dpy_, False);
+}
+
+void TelaX::clica(const QPoint& ponto)
+{
+    if (!dpy_)
+        return;
+    const Window raiz = DefaultRootWindow(dpy_);
+    Window r = 0, filho = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned int botoes = 0;
+    XQueryPointer(dpy_, raiz, &r, &filho, &rx, &ry, &wx, &wy, &botoes);
+    XWarpPointer(dpy_, 0, raiz, 0, 0, 0, 0, ponto.x(), ponto.y());
+    XSync(dpy_, False);
+    XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
+    XSync(dpy_, False);
+    QThread::msleep(100);
+    XWarpPointer(dpy_, 0, raiz, 0, 0, 0, 0, rx, ry);
     XSync(dpy_, False);
 }
 

@@ -4,6 +4,7 @@
 // keys pressed through the XTest extension (real X key events, the same a
 // keyboard or barcode reader produces) and pictures of the whole screen.
 #include <QRect>
+#include <QPoint>
 #include <QString>
 
 #include <optional>
@@ -46,6 +47,10 @@ public:
     void tecla(const char* simbolo, std::initializer_list<const char*> modificadores = {});
     // Characters typed one key each (digits, letters, space, ",", ".", "/").
     void digita(const QString& texto);
+    // A left click at `ponto` of the screen, the pointer then put back where
+    // it was (keys typed while no window holds the focus go to the window
+    // under it).
+    void clica(const QPoint& ponto);
 
     // The whole screen as a PNG file.
     bool captura(const QString& arquivo) const;

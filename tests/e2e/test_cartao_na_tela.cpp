@@ -10,8 +10,6 @@
 #include "programa_e2e.h"
 #include "tela_x.h"
 
-#include "data/consulta.h"
-#include "data/firebird.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,30 +27,6 @@ namespace {
 const QString kBuild = QStringLiteral(MERKAL_E2E_BUILD);
 const QString kPrincipal = QStringLiteral("MERKAL - KZT Informática");
 const QString kFrenteDeCaixa = QStringLiteral("Frente de caixa");
-
-// The first column of a query on a database of the program's folder, opened
-// as the program opens it (embedded: only once the program has ended); the
-// error when it cannot be read.
-QStringList Coluna(const QString& banco, const QString& sql)
-{
-    QStringList r;
-    try {
-        fb::Banco b;
-        b.setNome(banco);
-        b.conecta();
-        {
-            fb::Transacao t(b);
-            fb::Consulta q(t);
-            q.SQL = {sql};
-            for (q.abre(); !q.eof(); q.proximo())
-                r << q.campo(0).asString().trimmed();
-        }
-        b.desconecta();
-    } catch (const std::exception& e) {
-        r = QStringList{QStringLiteral("erro: ") + QString::fromUtf8(e.what())};
-    }
-    return r;
-}
 
 // The requests of the manager's log, each as its lines ("000-000 = CRT"...).
 QList<QStringList> Pedidos(const QString& log)
@@ -111,7 +85,7 @@ protected:
 
     QString trabalhoTef() const { return programa_->pasta() + "/drives/c/TEF_DIAL"; }
     QString logGerenciador() const { return programa_->arquivo("drives/c/TEF_DIAL/gerenciador.log"); }
-    QStringList pdv(const QString& sql) const { return Coluna(programa_->pasta() + "/BD/PDV.KZT", sql); }
+    QStringList pdv(const QString& sql) const { return programa_->coluna("BD/PDV.KZT", sql); }
 
     // The simulated fiscal printer's memory, where the open coupon's items are kept.
     QString memoriaEcf() const { return programa_->arquivo("AcbrECF001.ini"); }
@@ -124,13 +98,7 @@ protected:
         ASSERT_TRUE(programa_->vivo()) << passo << ": the program ended";
     }
 
-    QString papel()
-    {
-        QProcess recibo;
-        recibo.start(kBuild + "/merkal-recibo", {programa_->pasta() + "/impressora/ecf.prn"});
-        recibo.waitForFinished(10000);
-        return QString::fromUtf8(recibo.readAllStandardOutput());
-    }
+    QString papel() const { return programa_->impresso("impressora/ecf.prn"); }
 
     std::unique_ptr<TelaX> tela_;
     std::unique_ptr<ProgramaE2e> programa_;
@@ -144,15 +112,7 @@ TEST_F(CartaoNaTela, TheDemoCardSaleIsApprovedPrintedConfirmedAndRecorded)
 {
     ASSERT_TRUE(programa_->inicia()) << programa_->erro().toStdString();
     programa_->captura("tela-principal");
-    // Ctrl+F3: till 1, once its status line shows the device after the
-    // server ping (keys typed while the till starts are lost).
-    tela_->tecla("F3", {"Control_L"});
-    ASSERT_TRUE(programa_->esperaJanelaComFoco(kFrenteDeCaixa)) << programa_->saida().toStdString();
-    ASSERT_TRUE(programa_->espera([&] {
-        const QString saida = programa_->saida();
-        const qsizetype c = saida.lastIndexOf(QStringLiteral("[Status] Conectando... banco de dados servidor."));
-        return c >= 0 && saida.indexOf(QStringLiteral("[Status] Impressora: "), c) > c;
-    }, 20000)) << programa_->saida().toStdString();
+    ASSERT_TRUE(programa_->entraNaFrente()) << programa_->saida().toStdString();
     programa_->captura("frente-de-caixa");
 
     // The demo's sale: rice 24,90 and cola 8,99.

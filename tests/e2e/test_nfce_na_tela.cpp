@@ -9,8 +9,6 @@
 #include "programa_e2e.h"
 #include "tela_x.h"
 
-#include "data/consulta.h"
-#include "data/firebird.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -31,30 +29,6 @@ const QString kFrenteDeCaixa = QStringLiteral("Frente de caixa");
 // the program makes, so the DANFE can only carry it from the emitter's answer.
 const QString kQr = QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?chNFe=demo-e2e"
                                    "&nVersao=100&tpAmb=2&cIdToken=000001&cHashQRCode=E2E0NFCE");
-
-// The first column of a query on a database of the program's folder, opened
-// as the program opens it (embedded: only once the program has ended); the
-// error when it cannot be read.
-QStringList Coluna(const QString& banco, const QString& sql)
-{
-    QStringList r;
-    try {
-        fb::Banco b;
-        b.setNome(banco);
-        b.conecta();
-        {
-            fb::Transacao t(b);
-            fb::Consulta q(t);
-            q.SQL = {sql};
-            for (q.abre(); !q.eof(); q.proximo())
-                r << q.campo(0).asString().trimmed();
-        }
-        b.desconecta();
-    } catch (const std::exception& e) {
-        r = QStringList{QStringLiteral("erro: ") + QString::fromUtf8(e.what())};
-    }
-    return r;
-}
 
 class NfceNaTela : public ::testing::Test {
 protected:
@@ -97,9 +71,8 @@ protected:
             qputenv("MERKAL_PDV_DRIVES", drivesAntes_);
     }
 
-    QString banco(const char* nome) const { return programa_->pasta() + "/BD/" + nome; }
-    QStringList pdv(const QString& sql) const { return Coluna(banco("PDV.KZT"), sql); }
-    QStringList notas(const QString& sql) const { return Coluna(banco("Danfe_PDV.kzt"), sql); }
+    QStringList pdv(const QString& sql) const { return programa_->coluna("BD/PDV.KZT", sql); }
+    QStringList notas(const QString& sql) const { return programa_->coluna("BD/Danfe_PDV.kzt", sql); }
 
     // The program runs on and the till holds the keyboard again.
     void continuaNaFrente(const char* passo)
@@ -109,13 +82,7 @@ protected:
         ASSERT_TRUE(programa_->vivo()) << passo << ": the program ended";
     }
 
-    QString danfe()
-    {
-        QProcess recibo;
-        recibo.start(kBuild + "/merkal-recibo", {programa_->pasta() + "/impressora/danfe.prn"});
-        recibo.waitForFinished(10000);
-        return QString::fromUtf8(recibo.readAllStandardOutput());
-    }
+    QString danfe() const { return programa_->impresso("impressora/danfe.prn"); }
 
     std::unique_ptr<TelaX> tela_;
     std::unique_ptr<ProgramaE2e> programa_;
@@ -129,15 +96,7 @@ TEST_F(NfceNaTela, TheDemoNfceCashSaleIsAuthorisedPrintedAndRecorded)
 {
     ASSERT_TRUE(programa_->inicia()) << programa_->erro().toStdString();
     programa_->captura("tela-principal");
-    // Ctrl+F3: till 1, once its status line shows the device after the
-    // server ping (keys typed while the till starts are lost).
-    tela_->tecla("F3", {"Control_L"});
-    ASSERT_TRUE(programa_->esperaJanelaComFoco(kFrenteDeCaixa)) << programa_->saida().toStdString();
-    ASSERT_TRUE(programa_->espera([&] {
-        const QString saida = programa_->saida();
-        const qsizetype c = saida.lastIndexOf(QStringLiteral("[Status] Conectando... banco de dados servidor."));
-        return c >= 0 && saida.indexOf(QStringLiteral("[Status] Impressora: "), c) > c;
-    }, 20000)) << programa_->saida().toStdString();
+    ASSERT_TRUE(programa_->entraNaFrente()) << programa_->saida().toStdString();
     programa_->captura("frente-de-caixa");
 
     // The demo's sale: rice 24,90 and cola 8,99, each checked for the NFC-e

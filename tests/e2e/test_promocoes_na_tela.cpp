@@ -10,8 +10,6 @@
 #include "programa_e2e.h"
 #include "tela_x.h"
 
-#include "data/consulta.h"
-#include "data/firebird.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -25,10 +23,6 @@
 #include <memory>
 #include <optional>
 
-// Last: Xlib's macros (None, Status...) must not reach the headers above.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-
 namespace {
 
 const QString kBuild = QStringLiteral(MERKAL_E2E_BUILD);
@@ -38,54 +32,6 @@ const char* const kFeijao = "7891000100301";
 const char* const kEspaguete = "7891000100400";
 const QString kQr = QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?chNFe=promocoes-e2e"
                                    "&nVersao=100&tpAmb=2&cIdToken=000001&cHashQRCode=E2E0PROM");
-
-// A left click at `ponto` of the screen through XTest, the pointer then put
-// back where it was (keys typed while no window holds the focus go to the
-// window under it).
-void Clica(const QString& display, const QPoint& ponto)
-{
-    Display* dpy = XOpenDisplay(display.toLocal8Bit().constData());
-    if (!dpy)
-        return;
-    const Window raiz = DefaultRootWindow(dpy);
-    Window r = 0, filho = 0;
-    int rx = 0, ry = 0, wx = 0, wy = 0;
-    unsigned int botoes = 0;
-    XQueryPointer(dpy, raiz, &r, &filho, &rx, &ry, &wx, &wy, &botoes);
-    XWarpPointer(dpy, 0, raiz, 0, 0, 0, 0, ponto.x(), ponto.y());
-    XSync(dpy, False);
-    XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
-    XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
-    XSync(dpy, False);
-    QThread::msleep(100);
-    XWarpPointer(dpy, 0, raiz, 0, 0, 0, 0, rx, ry);
-    XSync(dpy, False);
-    XCloseDisplay(dpy);
-}
-
-// The first column of a query on a database of the program's folder, opened
-// as the program opens it (embedded: only once the program has ended); the
-// error when it cannot be read.
-QStringList Coluna(const QString& banco, const QString& sql)
-{
-    QStringList r;
-    try {
-        fb::Banco b;
-        b.setNome(banco);
-        b.conecta();
-        {
-            fb::Transacao t(b);
-            fb::Consulta q(t);
-            q.SQL = {sql};
-            for (q.abre(); !q.eof(); q.proximo())
-                r << q.campo(0).asString().trimmed();
-        }
-        b.desconecta();
-    } catch (const std::exception& e) {
-        r = QStringList{QStringLiteral("erro: ") + QString::fromUtf8(e.what())};
-    }
-    return r;
-}
 
 class PromocoesNaTela : public ::testing::Test {
 protected:
@@ -128,15 +74,9 @@ protected:
             qputenv("MERKAL_PDV_DRIVES", drivesAntes_);
     }
 
-    QStringList pdv(const QString& sql) const { return Coluna(programa_->pasta() + "/BD/PDV.KZT", sql); }
+    QStringList pdv(const QString& sql) const { return programa_->coluna("BD/PDV.KZT", sql); }
 
-    QString danfe()
-    {
-        QProcess recibo;
-        recibo.start(kBuild + "/merkal-recibo", {programa_->pasta() + "/impressora/danfe.prn"});
-        recibo.waitForFinished(10000);
-        return QString::fromUtf8(recibo.readAllStandardOutput());
-    }
+    QString danfe() const { return programa_->impresso("impressora/danfe.prn"); }
 
     QString display_;
     std::unique_ptr<TelaX> tela_;
@@ -150,15 +90,7 @@ protected:
 TEST_F(PromocoesNaTela, TheDemoPromotionsSaleIsDiscountedPrintedAndRecorded)
 {
     ASSERT_TRUE(programa_->inicia()) << programa_->erro().toStdString();
-    // Ctrl+F3: till 1, once its status line shows the device after the
-    // server ping (keys typed while the till starts are lost).
-    tela_->tecla("F3", {"Control_L"});
-    ASSERT_TRUE(programa_->esperaJanelaComFoco(kFrenteDeCaixa)) << programa_->saida().toStdString();
-    ASSERT_TRUE(programa_->espera([&] {
-        const QString saida = programa_->saida();
-        const qsizetype c = saida.lastIndexOf(QStringLiteral("[Status] Conectando... banco de dados servidor."));
-        return c >= 0 && saida.indexOf(QStringLiteral("[Status] Impressora: "), c) > c;
-    }, 20000)) << programa_->saida().toStdString();
+    ASSERT_TRUE(programa_->entraNaFrente()) << programa_->saida().toStdString();
 
     // Each unit scanned on its own, at the registered prices.
     for (const char* codigo : {kFeijao, kFeijao, kFeijao, kEspaguete, kEspaguete, kEspaguete}) {
@@ -174,9 +106,9 @@ TEST_F(PromocoesNaTela, TheDemoPromotionsSaleIsDiscountedPrintedAndRecorded)
     // "Descontos" (bottom row, third button) shows the discount list over
     // the payment grid; a second click hides it again.
     const QPoint descontos = pagamento->geometria.topLeft() + QPoint(214 + 49, 630 + 20);
-    Clica(display_, descontos);
+    tela_->clica(descontos);
     programa_->captura("lista-de-descontos");
-    Clica(display_, descontos);
+    tela_->clica(descontos);
     ASSERT_TRUE(programa_->vivo());
 
     // Cash: 50,00 for the 29,97 the promotions leave; F9 closes and the till

@@ -323,7 +323,7 @@ TEST_F(CartaoDiscado, JanelaRecuperaAoAbrirEFazAsFuncoesAdministrativas)
     EXPECT_EQ(amb.dialogos.textos(), QStringList{"Última transação TEF foi cancelada.\n\n" + DADOS});
 
     QStringList paineis;
-    tef.aoMudarMemo = [&] { paineis << (tef.memoVisivel ? tef.memoTexto : "-"); };
+    tef.memo.aoMudar = [&] { paineis << (tef.memo.visivel ? tef.memo.texto : "-"); };
     gerenciador.respostas = {{Com(APROVADA, "000-000", "ADM")}};
     ecf->chamadas.clear();
     tela.btnADMClick();

@@ -210,8 +210,9 @@ TEST_F(CartaoSitef, ConfirmacaoSemRespostaEReenviada)
         EXPECT_EQ(amb.dialogos.textos().value(0), "Reenvio da última transação CNF");
         EXPECT_EQ(Valor_Intpos(cliente.ultima("CNF"), "001"), cnf);
         EXPECT_EQ(existe("BKPINTPOS/INTPOS.BKP"), !responde);
-        if (!responde)
+        if (!responde) {
             EXPECT_EQ(amb.dialogos.textos().value(1), "Erro de comunicação com client sitef. Favor ativa-lo.");
+        }
     }
 }
 
