@@ -8,6 +8,7 @@
 #include "data/config_geral.h"
 #include "data/dtm_merkal.h"
 #include "data/modulos.h"
+#include "nfce/reimpressao_danfe.h"
 #include "nfce/tfrm_print_notas_lum.h"
 
 namespace {
@@ -38,6 +39,20 @@ bool ServicosOpcoesFiscaisPrograma::cancelaNfce(qint64 numero, qint64 serie)
     if (!dtmNFE)
         return ServicosOpcoesFiscais::cancelaNfce(numero, serie);
     return TfrmPrintNotasLum::CancelarNFE(*dtmNFE, QString(), {numero, serie}, QStringLiteral("65"));
+}
+
+bool ServicosOpcoesFiscaisPrograma::reimprimeNfce(TdtmPDV& pdv, qint64 numero, qint64 numeroEcf, const QDate& data,
+                                                  bool primeiraVia, bool segundaVia)
+{
+    if (!dtmNFE)
+        return ServicosOpcoesFiscais::reimprimeNfce(pdv, numero, numeroEcf, data, primeiraVia, segundaVia);
+    try {
+        return Reimprime_Danfe_Nfce(pdv, *dtmNFE, dtmMerkal, numero, numeroEcf, data, primeiraVia, segundaVia);
+    } catch (const std::exception& e) {
+        Dialogos().Confirma(QStringLiteral("DANFE da NFC-e não foi impressa.\n") + QString::fromUtf8(e.what()), QString(),
+                            3);
+        return false;
+    }
 }
 
 bool ServicosOpcoesFiscaisPrograma::estornaCaixaGeral(qint64 numero, const QString& nomePagamento, double valor,

@@ -2,14 +2,16 @@
 // The fiscal options window's services filled by this program: the till's
 // sale list, the note folder's NFC-e cancellation, the store's cash book and
 // settings, and the synchronisation of sales. The store's databases are
-// connected by the paths of the settings when a service needs them. The
-// discount club and the DANFE reprint keep their "não disponível" answers.
+// connected by the paths of the settings when a service needs them, and the
+// DANFE reprint. The discount club keeps its "não disponível" answer.
 #include "fiscal/servicos_opcoes_fiscais.h"
 
 class ServicosOpcoesFiscaisPrograma : public ServicosOpcoesFiscais {
 public:
     QString escolheVenda(TdtmPDV& pdv, const QString& modelo, QWidget* pai) override;
     bool cancelaNfce(qint64 numero, qint64 serie) override;
+    bool reimprimeNfce(TdtmPDV& pdv, qint64 numero, qint64 numeroEcf, const QDate& data, bool primeiraVia,
+                       bool segundaVia) override;
     bool estornaCaixaGeral(qint64 numero, const QString& nomePagamento, double valor, const QString& aPrazo) override;
     bool clubeDescontoAtivo() override;
     ResumoSincronizacao sincronizaVendas(TdtmPDV& pdv, const QString& completa,

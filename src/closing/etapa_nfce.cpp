@@ -22,6 +22,7 @@
 #include "nfce/envio_url_nfce.h"
 #include "nfce/frm_nfe_2g.h"
 #include "nfce/nota_da_venda.h"
+#include "nfce/pessoa_nfce.h"
 #include "util/tger_uteis.h"
 
 #include <memory>
@@ -29,36 +30,6 @@
 namespace {
 
 QString Dinheiro(double v) { return Formata_Numero(QStringLiteral("#0.00"), v); }
-
-std::optional<PessoaNfce> Pessoa(TdtmPDV& pdv, qint64 codigo)
-{
-    if (codigo < 1)
-        return std::nullopt;
-    try {
-        if (!pdv.SelecionaPessoa(codigo, QStringLiteral("*")))
-            return std::nullopt;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    const fb::Consulta& q = pdv.qryPessoa();
-    auto t = [&](const char* c) {
-        const QString nome = QString::fromLatin1(c).toUpper();
-        return q.temCampo(nome) ? q.campo(nome).asString().trimmed() : QString();
-    };
-    PessoaNfce p;
-    p.pes_tipo = t("pes_tipo");
-    p.pes_cpf = t("pes_cpf");
-    p.pes_cnpj = t("pes_cnpj");
-    p.pes_nom = t("pes_nom");
-    p.pes_end = t("pes_end");
-    p.pes_end_nro = t("pes_end_nro");
-    p.pes_fon1 = t("pes_fon1");
-    p.pes_bai = t("pes_bai");
-    p.pes_cid = t("pes_cid");
-    p.pes_cep = t("pes_cep");
-    p.pes_uf = t("pes_uf");
-    return p;
-}
 
 // A fuel's data from the store's products and its ANP description.
 std::optional<CombustivelNfce> Combustivel(TdtmMerkal& merkal, qint64 produto)
@@ -207,7 +178,7 @@ int EtapaNfce::processa(const FechamentoCupom& dados)
     }
     v.numero = venda.numeroNfce().numero;
     v.serie = venda.numeroNfce().serie;
-    v.cliente = Pessoa(pdv, pagamento.cliente.codigo);
+    v.cliente = Le_Pessoa_Nfce(pdv, pagamento.cliente.codigo);
     v.consumidorNome = pagamento.cliente.nome;
     v.consumidorDocumento = pagamento.cliente.cpfCnpj;
     v.consumidorCidade = pagamento.cliente.cidade;

@@ -3,11 +3,14 @@
 #include "base/datas.h"
 #include "base/numeros.h"
 #include "base/textos.h"
+#include "data/config_geral.h"
+#include "data/dtm_merkal.h"
 #include "data/dtm_pdv.h"
 #include "data/execucao.h"
 #include "data/sql_texto.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -24,14 +27,45 @@ QString Linha_Valor(const QString& rotulo, const QString& valor)
     return rotulo + Alinha(valor, std::max(1, kLargura - int(rotulo.size())), false);
 }
 
+// Items sold from the store's products when the till's own table lacks them.
+void Completa_Da_Loja(TdtmPDV& pdv, TdtmMerkal& loja, std::vector<ItemCopiaVenda>& itens)
+{
+    const bool faltam = std::any_of(itens.begin(), itens.end(),
+                                    [](const ItemCopiaVenda& i) { return i.descricao.isEmpty(); });
+    if (!faltam)
+        return;
+    try {
+        if (!loja.dtmConectBanco(
+                true, Busca_Valor_Referencia(pdv, QStringLiteral("edt_path_BD_Merkal"), QStringLiteral("S")).toString()))
+            return;
+        fb::Consulta q(loja.ibtMerkal);
+        for (ItemCopiaVenda& i : itens) {
+            if (!i.descricao.isEmpty())
+                continue;
+            if (Abre_Select(q, {QStringLiteral("Select pro_nom, pro_cod_bar, pro_ncm from Produto"),
+                                QStringLiteral("where pro_cod=") + Inteiro_Sql(i.codigoProduto)})) {
+                i.descricao = q.campo(0).asString().trimmed();
+                i.codigoBarras = q.campo(1).asString().trimmed();
+                i.ncm = q.campo(2).asString().trimmed();
+                if (!i.codigoBarras.isEmpty())
+                    i.codigo = i.codigoBarras;
+            }
+            q.fecha();
+        }
+    } catch (const std::exception&) {
+        // The copy goes out with the codes alone.
+    }
+}
+
 }  // namespace
 
-std::optional<CopiaVenda> Le_Copia_Venda(TdtmPDV& pdv, qint64 numero, const QDate& data, qint64 numeroEcf)
+std::optional<CopiaVenda> Le_Copia_Venda(TdtmPDV& pdv, qint64 numero, const QDate& data, qint64 numeroEcf,
+                                         TdtmMerkal* loja)
 {
     fb::Consulta q(pdv.ibtPDV);
     const QString dataSql = Aspas(Formata_Data(QStringLiteral("MM/DD/AAAA"), data));
     if (!Abre_Select(q, {QStringLiteral("Select c.cup_id_1, c.cup_id_2, c.cup_hora_emi, c.cup_ativo, c.cup_vlr_sub,"),
-                         QStringLiteral("c.cup_vlr_acr, c.cup_vlr_des, c.cup_vlr_tot, c.cup_vlr_tro"),
+                         QStringLiteral("c.cup_vlr_acr, c.cup_vlr_des, c.cup_vlr_tot, c.cup_vlr_tro, c.cup_pes_cli"),
                          QStringLiteral("from ECF_CUPOM c, ECF_EQUIPAMENTO e"),
                          QStringLiteral("where c.cup_equ_id_equip = e.equ_id_equip"),
                          QStringLiteral("and c.cup_coo = ") + Inteiro_Sql(numero),
@@ -50,11 +84,14 @@ std::optional<CopiaVenda> Le_Copia_Venda(TdtmPDV& pdv, qint64 numero, const QDat
     v.desconto = q.campo(QStringLiteral("cup_vlr_des")).asFloat();
     v.total = q.campo(QStringLiteral("cup_vlr_tot")).asFloat();
     v.troco = q.campo(QStringLiteral("cup_vlr_tro")).asFloat();
+    v.codigoCliente = q.campo(QStringLiteral("cup_pes_cli")).asInteger();
     q.fecha();
 
     const QString daVenda = Inteiro_Sql(id1) + QStringLiteral(" and %1_id_2=") + Inteiro_Sql(id2);
     if (Abre_Select(q, {QStringLiteral("Select i.ite_nro_item, i.ite_pro_cod, i.ite_qtd, i.ite_vlr_uni, i.ite_vlr_tot,"),
-                        QStringLiteral("i.ite_uni_med, p.pro_cod_bar, p.pro_nom"),
+                        QStringLiteral("i.ite_uni_med, i.ite_des_acr, i.ite_cfop_nfce, i.ite_cst_icms,"),
+                        QStringLiteral("i.ite_icm_aliq, i.ite_icm_aliq_st, i.ite_cst_pc, i.ite_aliq_pis,"),
+                        QStringLiteral("i.ite_aliq_cofins, i.ite_e_servico, p.pro_cod_bar, p.pro_nom, p.pro_ncm"),
                         QStringLiteral("from ECF_ITEM i left join produto p on p.pro_cod = i.ite_pro_cod"),
                         QStringLiteral("where i.ite_id_1=") + daVenda.arg(QStringLiteral("i.ite")),
                         QStringLiteral("and i.ite_coo = ") + Inteiro_Sql(numero),
@@ -69,9 +106,23 @@ std::optional<CopiaVenda> Le_Copia_Venda(TdtmPDV& pdv, qint64 numero, const QDat
             it.quantidade = q.campo(QStringLiteral("ite_qtd")).asFloat();
             it.valorUnitario = q.campo(QStringLiteral("ite_vlr_uni")).asFloat();
             it.total = q.campo(QStringLiteral("ite_vlr_tot")).asFloat();
+            it.codigoProduto = q.campo(QStringLiteral("ite_pro_cod")).asInteger();
+            it.codigoBarras = barras;
+            it.ncm = q.campo(QStringLiteral("pro_ncm")).asString().trimmed();
+            it.desconto = q.campo(QStringLiteral("ite_des_acr")).asFloat();
+            it.cfop = q.campo(QStringLiteral("ite_cfop_nfce")).asString().trimmed();
+            it.cstIcms = q.campo(QStringLiteral("ite_cst_icms")).asString().trimmed();
+            it.aliqIcms = q.campo(QStringLiteral("ite_icm_aliq")).asFloat();
+            it.aliqIcmsSt = q.campo(QStringLiteral("ite_icm_aliq_st")).asFloat();
+            it.cstPisCofins = q.campo(QStringLiteral("ite_cst_pc")).asString().trimmed().toInt();
+            it.aliqPis = q.campo(QStringLiteral("ite_aliq_pis")).asFloat();
+            it.aliqCofins = q.campo(QStringLiteral("ite_aliq_cofins")).asFloat();
+            it.servico = q.campo(QStringLiteral("ite_e_servico")).asString().trimmed();
             v.itens.push_back(it);
         }
     q.fecha();
+    if (loja)
+        Completa_Da_Loja(pdv, *loja, v.itens);
 
     if (Abre_Select(q, {QStringLiteral("Select pag_nom_for, pag_vlr from ECF_PAGAMENTO"),
                         QStringLiteral("where pag_id_1=") + daVenda.arg(QStringLiteral("pag")),

@@ -33,9 +33,10 @@ public:
     // True only when the emitter cancelled it (or it needed no request).
     virtual bool cancelaNfce(qint64 numero, qint64 serie);
 
-    // Prints the DANFE of a recorded NFC-e again; `primeiraVia`/`segundaVia`
-    // say which copies.
-    virtual bool reimprimeNfce(TdtmPDV& pdv, qint64 numero, qint64 serie, const QDate& data, bool primeiraVia,
+    // Prints the DANFE of the NFC-e `numero` recorded on `data` by the device
+    // `numeroEcf` (the sale list's second part) again; `primeiraVia` and
+    // `segundaVia` say which copies.
+    virtual bool reimprimeNfce(TdtmPDV& pdv, qint64 numero, qint64 numeroEcf, const QDate& data, bool primeiraVia,
                                bool segundaVia);
 
     // "Estorno" of one payment of a cancelled sale in the store's cash book.

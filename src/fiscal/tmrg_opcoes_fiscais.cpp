@@ -541,7 +541,7 @@ void Tmrg_opcoes_fiscais::btnReimpressaoClick()
     const QString data = escolhida->data.toString(QStringLiteral("dd/MM/yyyy"));
     if (!pergunta((comNfce ? QStringLiteral("Reimprimir NFC-e ") : QStringLiteral("Reimprimir cupom de venda ")) + data))
         return;
-    const std::optional<CopiaVenda> venda = Le_Copia_Venda(pdv_, escolhida->numero, escolhida->data, escolhida->serie);
+    const std::optional<CopiaVenda> venda = Le_Copia_Venda(pdv_, escolhida->numero, escolhida->data, escolhida->serie, dtmMerkal);
     if (!venda) {
         Dialogos().Confirma(QStringLiteral("Venda número: ") + QString::number(escolhida->numero) +
                                 QStringLiteral("\nnão encontrada neste equipamento."),

@@ -9,6 +9,7 @@
 #include "fiscal/escpos/decodificador_escpos.h"
 #include "nfce/frm_nfe_2g.h"
 #include "nfce/registro_danfe.h"
+#include "nfce/reimpressao_danfe.h"
 
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -204,4 +205,59 @@ TEST_F(FechamentoNfceTest, ItemSemODadoFiscalNaoEntraNaVenda)
     EXPECT_TRUE(mostrado.contains("Campos para NFC-e não informados:") && mostrado.contains("Aliquota de ICMS não informada."))
         << mostrado.toStdString();
     EXPECT_TRUE(recuperacao().isEmpty());
+}
+
+// The DANFE printed again from the recorded sale: the same note (its key, its
+// items, the payments), nothing sent to the emitter, no new number.
+TEST_F(FechamentoNfceTest, ReimpressaoDoDanfeRefazANotaDaVendaGravada)
+{
+    digita("7891000100103");
+    digita("20");
+    fecha();
+    ASSERT_EQ(total->text(), "0,00") << dialogos.textos().join("|").toStdString();
+    const QString original = danfeImpresso();
+    const QStringList equipamento = Primeira_Coluna(pdv->ibtPDV, "select equ_nro_ecf from ecf_equipamento");
+    ASSERT_EQ(equipamento.size(), 1);
+    ASSERT_TRUE(QFile::remove(danfePrn()));
+
+    ASSERT_TRUE(Reimprime_Danfe_Nfce(*pdv, *nfe, merkal.get(), 1, equipamento[0].toLongLong(), QDate::currentDate(), true, false))
+        << dialogos.textos().join("|").toStdString();
+    const QString copia = danfeImpresso();
+    for (const char* parte : {"CHAVE DE ACESSO", "ARROZ TIPO 1 5KG", "28,35", "Via consumidor", "Valor Aprox.Impostos R$ "})
+        EXPECT_TRUE(copia.contains(parte)) << parte << "\n" << copia.toStdString();
+    EXPECT_FALSE(copia.contains("Via estabelecimento"));
+    // The key printed is the note's own (series 2 of this till).
+    const QString chave = notas("chave_nfe").value(0);
+    ASSERT_FALSE(chave.isEmpty());
+    EXPECT_TRUE(original.contains(chave.left(20)) && copia.contains(chave.left(20))) << copia.toStdString();
+    EXPECT_EQ(notas("nro_nota || ':' || serie_nota || ':' || status_nfe"), QStringList{"1:2:5"});
+
+    // Both copies: the establishment's follows the consumer's.
+    ASSERT_TRUE(QFile::remove(danfePrn()));
+    ASSERT_TRUE(Reimprime_Danfe_Nfce(*pdv, *nfe, merkal.get(), 1, equipamento[0].toLongLong(), QDate::currentDate(), true, true));
+    const QString duas = danfeImpresso();
+    EXPECT_LT(duas.indexOf("Via consumidor"), duas.indexOf("Via estabelecimento")) << duas.toStdString();
+}
+
+TEST_F(FechamentoNfceTest, ReimpressaoDeVendaOuNotaQueNaoExisteAvisaENaoImprime)
+{
+    digita("20");
+    fecha();
+    ASSERT_TRUE(QFile::remove(danfePrn()));
+    const qint64 equipamento = Primeira_Coluna(pdv->ibtPDV, "select equ_nro_ecf from ecf_equipamento").value(0).toLongLong();
+
+    dialogos.limpa();
+    EXPECT_FALSE(Reimprime_Danfe_Nfce(*pdv, *nfe, merkal.get(), 7, equipamento, QDate::currentDate(), true, false));
+    EXPECT_TRUE(dialogos.textos().join("|").contains("Venda número: 7\nnão encontrada neste equipamento."))
+        << dialogos.textos().join("|").toStdString();
+
+    // A note the emitter never authorised has no key to print.
+    nfe->dtmConectBanco(true);
+    Executa_Script(nfe->ibtNFE, "UPDATE DANFENFE SET CHAVE_NFE='';");
+    ASSERT_TRUE(nfe->dtmNFECommit());
+    dialogos.limpa();
+    EXPECT_FALSE(Reimprime_Danfe_Nfce(*pdv, *nfe, merkal.get(), 1, equipamento, QDate::currentDate(), true, false));
+    EXPECT_TRUE(dialogos.textos().join("|").contains("não foi autorizada pelo emissor; DANFE não impresso."))
+        << dialogos.textos().join("|").toStdString();
+    EXPECT_FALSE(QFile::exists(danfePrn()));
 }
