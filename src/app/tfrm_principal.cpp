@@ -1,5 +1,7 @@
 #include "app/tfrm_principal.h"
 
+#include "app/moldura_filha.h"
+
 #include "app/entrada_checkout.h"
 #include "base/rotina_atual.h"
 #include "base/textos.h"
@@ -414,7 +416,7 @@ void TfrmPrincipal::opcoesFiscais()
 // ---- child windows and menus ----
 
 QMdiSubWindow* TfrmPrincipal::CreateFormMerkal(const QString& classe, const std::function<QWidget*()>& cria,
-                                               bool /*menuRapido*/)
+                                               bool menuRapido)
 {
     Define_Rotina_Atual(QStringLiteral("TfrmPrincipal.CreateFormMerkal"));
     for (QMdiSubWindow* aberta : mdi_->subWindowList()) {
@@ -432,7 +434,14 @@ QMdiSubWindow* TfrmPrincipal::CreateFormMerkal(const QString& classe, const std:
         return nullptr;  // the home area stays as it is
     pnlLogo_->hide();
     pnlMenu_->setEnabled(false);
-    QMdiSubWindow* sub = mdi_->addSubWindow(janela);
+    int largura = 0, altura = 0;
+    if (menuRapido) {
+        largura = configuracao(QStringLiteral("PDR_PNL_ACESSO_LAR"), QStringLiteral("I")).toInt();
+        altura = configuracao(QStringLiteral("PDR_PNL_ACESSO_ALT"), QStringLiteral("I")).toInt();
+        largura = largura > 0 ? largura : 180;
+        altura = altura > 0 ? altura : 350;
+    }
+    QMdiSubWindow* sub = mdi_->addSubWindow(new MolduraFilha(janela, largura, altura));
     sub->setProperty("classe", classe);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(QStringLiteral(".."));

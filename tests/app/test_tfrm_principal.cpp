@@ -5,6 +5,8 @@
 #include "base/dialogos.h"
 #include "util/menu_rapido.h"
 
+#include <QCloseEvent>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <QKeyEvent>
@@ -199,4 +201,59 @@ TEST(TfrmPrincipal, CheckoutThatFailsBringsTheWindowBackAndDisconnects)
     EXPECT_EQ(c.telas.pdvs.size(), 1);  // no checkout without the store
     EXPECT_TRUE(c.janela.isVisible());
     EXPECT_EQ(desconexoes, 2);
+}
+
+// "Sair" of a child window closes it, and its frame goes with it: no empty
+// frame stays and the home area can come back. Closing the frame asks the
+// window first, and a window that refuses keeps both.
+TEST(TfrmPrincipal, AChildWindowThatClosesItselfTakesItsFrame)
+{
+    garanteAplicacao();
+    Cenario c;
+    struct Recusa : QWidget {
+        bool deixa = false;
+        void closeEvent(QCloseEvent* e) override { deixa ? e->accept() : e->ignore(); }
+    };
+    QPointer<QWidget> janela = new QWidget;
+    QPointer<QMdiSubWindow> quadro = c.janela.CreateFormMerkal("Tteste", [&] { return janela.data(); }, true);
+    ASSERT_TRUE(quadro);
+    janela->close();  // its own "Sair"
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(c.janela.areaFilhas()->subWindowList().isEmpty());
+    EXPECT_TRUE(quadro.isNull());
+
+    auto* recusa = new Recusa;
+    QPointer<QMdiSubWindow> outro = c.janela.CreateFormMerkal("Trecusa", [&] { return recusa; }, false);
+    ASSERT_TRUE(outro);
+    outro->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.janela.areaFilhas()->subWindowList().size(), 1);
+    EXPECT_TRUE(recusa->isVisible());
+    recusa->deixa = true;
+    outro->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(c.janela.areaFilhas()->subWindowList().isEmpty());
+}
+
+// A child window asked with its quick-access panel gets one (the support
+// shortcuts, sized by the settings); one asked without gets none.
+TEST(TfrmPrincipal, ChildWindowsGetTheirQuickAccessPanelWhenAsked)
+{
+    garanteAplicacao();
+    Cenario c;
+    c.config["PDR_PNL_ACESSO_LAR"] = 200;
+    QMdiSubWindow* com = c.janela.CreateFormMerkal("Tcom", [] { return new QWidget; }, true);
+    ASSERT_TRUE(com);
+    auto* painel = com->findChild<PainelMenuRapido*>("menuRapidoFilha");
+    ASSERT_NE(painel, nullptr);
+    EXPECT_EQ(painel->width(), 200);
+    EXPECT_GT(painel->arvoreAtalhos()->topLevelItemCount(), 0);
+
+    QMdiSubWindow* sem = c.janela.CreateFormMerkal("Tsem", [] { return new QWidget; }, false);
+    ASSERT_TRUE(sem);
+    EXPECT_EQ(sem->findChild<PainelMenuRapido*>(), nullptr);
 }
