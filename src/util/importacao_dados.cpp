@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSet>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -95,10 +96,6 @@ public:
         leitor_.emplace(Arquivo_Programa(ARQUIVO_ATUALIZACAO));
         LeitorLinhas& leitor = *leitor_;
         marca_ = Marca_Da_Carga();
-        // The file brings the operator passwords anew.
-        modulo_.DeleteRegistro(QStringLiteral("CONFIG_GERAL"),
-                               QStringLiteral("CAMPO_REF in ('SENHA_CANCELA_CF', 'SENHA_CANCELA_ITEM_CF', "
-                                              "'SENHA_LIBERACAO')"));
         modulo_.INSERTFILE_EM_BLOCO(QStringLiteral("Abre Bloco"), {});
 
         QString texto;
@@ -146,7 +143,7 @@ private:
             break;
         case TipoLinhaAtualizacao::Produto:
             produtos_ = true;
-            insereNoBloco(l);
+            produtoCompleto(l);
             break;
         case TipoLinhaAtualizacao::Pessoa:
             clientes_ = true;
@@ -161,6 +158,7 @@ private:
                 modulo_.INSERTFILE(l.tabela, l.pares);
             break;
         case TipoLinhaAtualizacao::Outra:
+            substituiSenha(l);
             if (existe(l))
                 modulo_.UPDATEFILE_Matriz(l.tabela, l.condicao, l.pares);
             else
@@ -174,9 +172,17 @@ private:
     void precos(LinhaAtualizacao& l)
     {
         Define_Par(l.pares, CAMPO_MARCA, Inteiro_Sql(marca_));
+        // Rows of this file still in the block count as existing.
+        descarregaBloco();
+        const QString codigo = Codigo_Produto_Da_Linha(l);
+        if (!codigo.isEmpty() && produtosDaCarga_.contains(codigo))
+            // Written by this file already: that row, not an older one it replaces.
+            l.condicao = QStringLiteral("( ") + l.condicao + QStringLiteral(" ) and at_reg=") + Inteiro_Sql(marca_);
         QString texto;
         if (existe(l)) {
             modulo_.UPDATEFILE_Matriz(l.tabela, l.condicao, l.pares);
+            if (!codigo.isEmpty())
+                produtosDaCarga_.insert(codigo);
             leitor_->proxima(texto);
             return;
         }
@@ -186,10 +192,49 @@ private:
         if (produto.tipo != TipoLinhaAtualizacao::Produto)
             throw EDatabaseError(QStringLiteral("Linha de produto esperada após a linha de preços: ") + texto);
         Define_Par(produto.pares, CAMPO_MARCA, Inteiro_Sql(marca_));
-        if (existe(produto))
+        if (existe(produto)) {
             modulo_.UPDATEFILE_EM_BLOCO(produto.tabela, produto.condicao, produto.pares);
-        else
-            modulo_.INSERTFILE_EM_BLOCO(produto.tabela, produto.pares);
+            const QString seu = Codigo_Produto_Da_Linha(produto);
+            if (!seu.isEmpty())
+                produtosDaCarga_.insert(seu);
+        } else {
+            produtoCompleto(produto);
+        }
+    }
+
+    // A full product line. A code the file already wrote is written again
+    // in place of that row, so a product is there once whatever the order of
+    // its lines.
+    void produtoCompleto(LinhaAtualizacao& l)
+    {
+        const QString codigo = Codigo_Produto_Da_Linha(l);
+        if (!codigo.isEmpty()) {
+            if (produtosDaCarga_.contains(codigo)) {
+                descarregaBloco();
+                modulo_.DeleteRegistro(QStringLiteral("produto"),
+                                       QStringLiteral("pro_cod=") + Aspas(codigo) + QStringLiteral(" and at_reg=") +
+                                           Inteiro_Sql(marca_));
+            }
+            produtosDaCarga_.insert(codigo);
+        }
+        insereNoBloco(l);
+    }
+
+    // A file that brings an operator password replaces that one; the others
+    // stay as they are (an empty password means no check at all).
+    void substituiSenha(const LinhaAtualizacao& l)
+    {
+        if (l.tabela.compare(QLatin1String("CONFIG_GERAL"), Qt::CaseInsensitive) != 0)
+            return;
+        for (qsizetype i = 0; i + 1 < l.pares.size(); i += 2) {
+            if (l.pares[i].trimmed().compare(QLatin1String("CAMPO_REF"), Qt::CaseInsensitive) != 0)
+                continue;
+            const QString chave = l.pares[i + 1].trimmed().toUpper();
+            if (chave == QLatin1String("SENHA_CANCELA_CF") || chave == QLatin1String("SENHA_CANCELA_ITEM_CF") ||
+                chave == QLatin1String("SENHA_LIBERACAO"))
+                modulo_.DeleteRegistro(QStringLiteral("CONFIG_GERAL"),
+                                       QStringLiteral("upper(CAMPO_REF)=") + Aspas(chave));
+        }
     }
 
     void insereNoBloco(LinhaAtualizacao& l)
@@ -200,6 +245,8 @@ private:
 
     void descarregaBloco()
     {
+        if (modulo_.statementsNoBloco() == 0)
+            return;
         modulo_.INSERTFILE_EM_BLOCO(QStringLiteral("Fecha Bloco"), {});
         modulo_.INSERTFILE_EM_BLOCO(QStringLiteral("Abre Bloco"), {});
     }
@@ -260,6 +307,7 @@ private:
     int marca_ = 0;
     bool produtos_ = false;
     bool clientes_ = false;
+    QSet<QString> produtosDaCarga_;  // codes of the product rows this file wrote
 };
 
 void Grava_Relatorio_De_Erro(int linha, const QStringList& bloco, const QString& mensagem)

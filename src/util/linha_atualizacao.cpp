@@ -3,6 +3,8 @@
 #include "base/erros.h"
 #include "data/sql_texto.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QLatin1String PREFIXO_EXCLUSAO("DELETE-");
@@ -86,6 +88,9 @@ QString Problema_Da_Condicao(const QString& condicao)
             const qsizetype fim = Fim_Do_Literal(condicao, i);
             if (fim < 0)
                 return QStringLiteral("aspas sem fechamento");
+            // A quoted name is still a name: system objects stay out.
+            if (c == QLatin1Char('"') && condicao.mid(i, fim - i).contains(QLatin1Char('$')))
+                return QStringLiteral("objeto do sistema");
             i = fim - 1;
             continue;
         }
@@ -153,4 +158,15 @@ void Define_Par(QStringList& pares, const QString& campo, const QString& valor)
             return;
         }
     pares << campo << valor;
+}
+
+QString Codigo_Produto_Da_Linha(const LinhaAtualizacao& linha)
+{
+    for (qsizetype i = 0; i + 1 < linha.pares.size(); i += 2)
+        if (linha.pares[i].trimmed().compare(QLatin1String("pro_cod"), Qt::CaseInsensitive) == 0)
+            return linha.pares[i + 1].trimmed();
+    static const QRegularExpression condicao(QStringLiteral("^\\s*pro_cod\\s*=\\s*'?\\s*(\\d+)\\s*'?\\s*$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = condicao.match(linha.condicao);
+    return m.hasMatch() ? m.captured(1) : QString();
 }

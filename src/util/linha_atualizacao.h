@@ -39,3 +39,8 @@ LinhaAtualizacao Le_Linha_Atualizacao(const QString& texto);
 // Gives `campo` the value `valor`: the pair of that column (any case) is
 // replaced, or a pair is added at the end.
 void Define_Par(QStringList& pares, const QString& campo, const QString& valor);
+
+// The product code a "produto" or "produto_so_precos" line names: its
+// "pro_cod" pair, else a condition that is only "pro_cod=<code>"; empty
+// when the line names none.
+QString Codigo_Produto_Da_Linha(const LinhaAtualizacao& linha);

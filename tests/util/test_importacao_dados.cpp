@@ -123,7 +123,53 @@ TEST_F(ImportacaoDadosTest, FullImportLeavesExactlyTheRowsOfTheFile)
     EXPECT_TRUE(AtualizarPrecos(*pdv));
     EXPECT_EQ(produtos(), QStringList({"3"}));
     EXPECT_EQ(coluna("select pes_cod from Pessoa"), QStringList({"8"}));  // no customer lines: kept
-    EXPECT_TRUE(Busca_Valor_Referencia(*pdv, "SENHA_LIBERACAO", "S").toString().isEmpty());
+    // A file without the passwords keeps them: empty would mean no check at all.
+    EXPECT_EQ(Busca_Valor_Referencia(*pdv, "SENHA_LIBERACAO", "S").toString(), senha);
+}
+
+// However the lines of one product are ordered in a file, the product is
+// there once afterwards, with the values of its last lines.
+TEST_F(ImportacaoDadosTest, AProductAppearsOnceWhateverTheOrderOfItsLines)
+{
+    struct Caso {
+        QStringList linhas;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {{"1=produto^^pro_cod=2^pro_nom=NOVO^pro_vlr_1=3",
+          "2=produto_so_precos^pro_cod=2^pro_vlr_1=4",
+          "3=produto^pro_cod=2^pro_cod=2^pro_nom=NAO USAR^pro_vlr_1=99"},
+         "2|NOVO|4.0000"},
+        {{"1=produto^^pro_cod=1^pro_nom=ARROZ 5KG^pro_vlr_1=21",
+          "2=produto_so_precos^pro_cod=1^pro_vlr_1=22",
+          "3=produto^pro_cod=1^pro_cod=1^pro_nom=NAO USAR^pro_vlr_1=99"},
+         "1|ARROZ 5KG|22.0000"},
+        {{"1=produto_so_precos^pro_cod=1^pro_vlr_1=11",
+          "2=produto^pro_cod=1^pro_cod=1^pro_nom=NAO USAR^pro_vlr_1=99",
+          "3=produto^^pro_cod=1^pro_nom=ARROZ TIPO 1^pro_vlr_1=12"},
+         "1|ARROZ TIPO 1|12.0000"},
+        {{"1=produto^^pro_cod=2^pro_nom=A^pro_vlr_1=1", "2=produto^^pro_cod=2^pro_nom=B^pro_vlr_1=2"},
+         "2|B|2.0000"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linhas.join(" / ").toStdString());
+        prepara(c.linhas);
+        ASSERT_TRUE(AtualizarPrecos(*pdv)) << dialogos.textos().join("|").toStdString();
+        EXPECT_EQ(coluna("select pro_cod || '|' || pro_nom || '|' || pro_vlr_1 from produto"),
+                  QStringList{c.esperado});
+    }
+}
+
+// A file that brings one password replaces that one and keeps the others.
+TEST_F(ImportacaoDadosTest, OnlyThePasswordsAFileBringsAreReplaced)
+{
+    sql("insert into CONFIG_GERAL (CAMPO_REF, CAMPO_VALOR) values ('SENHA_CANCELA_CF', 'cancela');");
+    prepara({"1=CONFIG_GERAL^CAMPO_REF='SENHA_LIBERACAO'^CAMPO_REF=SENHA_LIBERACAO^CAMPO_VALOR=4321",
+             "2=produto_so_precos^pro_cod=1^pro_vlr_1=11"});
+    ASSERT_TRUE(AtualizarPrecos(*pdv));
+    EXPECT_TRUE(Confere_Senha("4321", Busca_Valor_Referencia(*pdv, "SENHA_LIBERACAO", "S").toString()));
+    EXPECT_TRUE(Confere_Senha("cancela", Busca_Valor_Referencia(*pdv, "SENHA_CANCELA_CF", "S").toString()));
+    EXPECT_EQ(coluna("select count(*) from CONFIG_GERAL where upper(CAMPO_REF) like 'SENHA%'"), QStringList{"2"});
 }
 
 TEST_F(ImportacaoDadosTest, FileWithoutProductLinesKeepsTheProducts)
@@ -186,7 +232,9 @@ TEST_F(ImportacaoDadosTest, FailingLineLeavesTheDatabaseAsBeforeAndIsReported)
         EXPECT_EQ(relatorio[0], QString("deu erro de atualizacao na linha: %1").arg(c.numero));
         EXPECT_EQ(relatorio[1], "comando sql em bloco");
         EXPECT_EQ(relatorio[2], " EXECUTE BLOCK AS BEGIN ");
-        EXPECT_TRUE(relatorio[3].startsWith("Insert into produto ( pro_cod,pro_nom,at_reg )"));
+        // A prices line runs what the block holds before it looks the product up.
+        if (!c.linha.contains("produto_so_precos"))
+            EXPECT_TRUE(relatorio[3].startsWith("Insert into produto ( pro_cod,pro_nom,at_reg )"));
         EXPECT_TRUE(relatorio.join("\n").contains(c.erro)) << relatorio.join("\n").toStdString();
 
         ASSERT_EQ(dialogos.mostrados().size(), 3u);

@@ -24,6 +24,8 @@ TEST(LinhaAtualizacao, ConditionIsAcceptedOnlyAsOneReadingSearchCondition)
         {"pro_cod=5) or (1=1", false},           // leaves the brackets the statement puts around it
         {"pro_cod=5)", false},
         {"exists (select 1 from rdb$relations)", false},
+        {"exists (select 1 from \"RDB$RELATIONS\")", false},  // a quoted name is still a system table
+        {"pro_nom='US$ 5'", true},                             // a value may carry "$"
         {"pro_cod=gen_id(produto_gerador, 1)", false},
         {"pro_cod=next value for produto_gerador", false},
         {"pro_nom=q'{x'}'", false},
