@@ -20,7 +20,8 @@ int Aplica_Velocidade_Livre(int fd, int bps, int* obtida);  // serial_port_bothe
 namespace {
 
 constexpr int k_velocidades[] = {110, 300, 600, 1200, 2400, 4800, 9600, 14400,
-                                 19200, 38400, 56000, 128000, 256000};
+                                 19200, 38400, 56000, 128000, 256000, 57600, 115200};
+constexpr int k_ultimaVelocidade = br115200;
 
 // The termios constant of a standard rate, 0 for the rates termios lacks.
 speed_t constantePadrao(int bps)
@@ -35,6 +36,8 @@ speed_t constantePadrao(int bps)
     case 9600: return B9600;
     case 19200: return B19200;
     case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
     default: return 0;
     }
 }
@@ -46,12 +49,12 @@ QString descricaoErro(int erro) { return QString::fromLocal8Bit(std::strerror(er
 int Velocidade_Bps(TBaudRate velocidade)
 {
     const int i = static_cast<int>(velocidade);
-    return i >= 0 && i <= br256000 ? k_velocidades[i] : 9600;
+    return i >= 0 && i <= k_ultimaVelocidade ? k_velocidades[i] : 9600;
 }
 
 std::optional<TBaudRate> BaudRate_De_Bps(int bps)
 {
-    for (int i = 0; i <= br256000; ++i)
+    for (int i = 0; i <= k_ultimaVelocidade; ++i)
         if (k_velocidades[i] == bps)
             return static_cast<TBaudRate>(i);
     return std::nullopt;

@@ -8,8 +8,8 @@
 // and an advisory flock), in raw mode.
 //
 // Line settings on Linux:
-// - BaudRate: the standard rates through cfsetspeed; 14400, 56000, 128000 and
-//   256000 through termios2/BOTHER. A device that refuses a rate makes Open()
+// - BaudRate: the standard rates (57600 and 115200 included) through
+//   cfsetspeed; 14400, 56000, 128000 and 256000 through termios2/BOTHER. A device that refuses a rate makes Open()
 //   (or the property change on an open port) fail, with LastError() saying so.
 // - DataBits db4 is not available on Linux (5 bits is the least): an error.
 // - ParityType: mark and space through CMSPAR.
@@ -32,9 +32,10 @@
 #include <optional>
 
 enum TCommPort { cpCOM1, cpCOM2, cpCOM3, cpCOM4, cpCOM5, cpCOM6, cpCOM7, cpCOM8 };
+// br57600 and br115200 come after the component's own list, so its values keep their places.
 enum TBaudRate {
     br110, br300, br600, br1200, br2400, br4800, br9600, br14400,
-    br19200, br38400, br56000, br128000, br256000
+    br19200, br38400, br56000, br128000, br256000, br57600, br115200
 };
 enum TParityType { pcNone, pcEven, pcOdd, pcMark, pcSpace };
 enum TStopBits { sbOne, sbOnePtFive, sbTwo };

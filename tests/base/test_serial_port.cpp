@@ -85,7 +85,9 @@ TEST(TSerialPort, DefaultsOfThePublishedProperties)
     EXPECT_EQ(p.DeviceName(), "/dev/ttyS7");
     EXPECT_EQ(Velocidade_Bps(br256000), 256000);
     EXPECT_EQ(BaudRate_De_Bps(14400), br14400);
-    EXPECT_FALSE(BaudRate_De_Bps(57600).has_value());
+    EXPECT_EQ(BaudRate_De_Bps(57600), br57600);
+    EXPECT_EQ(BaudRate_De_Bps(115200), br115200);
+    EXPECT_FALSE(BaudRate_De_Bps(76800).has_value());
 }
 
 TEST(TSerialPort, ClosedPortIgnoresOperations)
@@ -195,6 +197,13 @@ TEST_F(SerialPty, SettingsAreAppliedAndReappliedWhileOpen)
     EXPECT_TRUE(t.c_iflag & IXON);
     EXPECT_EQ(t.c_cc[VSTART], 17);
     EXPECT_EQ(t.c_cc[VSTOP], 19);
+
+    // The rates scales use past the component's list.
+    for (const auto& [taxa, constante] : {std::pair{br57600, speed_t(B57600)}, std::pair{br115200, speed_t(B115200)}}) {
+        porta_.setBaudRate(taxa);
+        ASSERT_EQ(::tcgetattr(porta_.Handle(), &t), 0);
+        EXPECT_EQ(::cfgetospeed(&t), constante);
+    }
 }
 
 TEST_F(SerialPty, FourDataBitsFailClearly)
