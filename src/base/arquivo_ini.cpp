@@ -295,3 +295,18 @@ void ArquivoIni::apagaSecao(const QString& secao)
         }
     }
 }
+
+void ArquivoIni::esvaziaSecao(const QString& secao)
+{
+    const QString s = secao.trimmed();
+    for (qsizetype i = 0; i < static_cast<qsizetype>(linhas_.size()); ++i) {
+        const Linha& l = linhas_[static_cast<size_t>(i)];
+        if (l.tipo != Tipo::Secao || !mesmoNome(l.nome, s))
+            continue;
+        const qsizetype fim = fimDaSecao(i);
+        if (fim > i + 1) {
+            linhas_.erase(linhas_.begin() + i + 1, linhas_.begin() + fim);
+            alterado_ = true;
+        }
+    }
+}

@@ -57,6 +57,9 @@ public:
     void apagaChave(const QString& secao, const QString& chave);
     // Removes the section with everything under it (comments included).
     void apagaSecao(const QString& secao);
+    // Keeps the section's header line (each one, when it appears twice) and
+    // drops every line under it, keys and comments alike.
+    void esvaziaSecao(const QString& secao);
 
 private:
     enum class Tipo { Outra, Secao, Chave };

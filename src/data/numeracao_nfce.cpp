@@ -1,5 +1,6 @@
 #include "data/numeracao_nfce.h"
 
+#include "base/textos.h"
 #include "data/config_geral.h"
 #include "data/consulta.h"
 #include "data/dtm_pdv.h"
@@ -80,4 +81,42 @@ qint64 Repor_Nros_Nfce(TdtmPDV& pdv, qint64 serie, qint64 numero)
                                 QStringLiteral("values ('REPOR', %1, %2)").arg(Inteiro_Sql(serie), Inteiro_Sql(numero))});
     });
     return 0;
+}
+
+QList<qint64> Numeros_Repor_Nfce(TdtmPDV& pdv, qint64 serie)
+{
+    QList<qint64> numeros;
+    fb::Consulta& q = pdv.qryprocesso;
+    Abre_Select(q, {QStringLiteral("select nfce_numero from NFCE_NUMEROS_DOC"), Condicao(QStringLiteral("REPOR"), serie),
+                    QStringLiteral("order by nfce_numero")});
+    for (; !q.eof(); q.proximo())
+        numeros << q.campo(0).asInteger();
+    q.fecha();
+    return numeros;
+}
+
+void Grava_Numeros_Nfce(TdtmPDV& pdv, qint64 serie, qint64 ultimo, const QStringList& linhas)
+{
+    fb::Consulta& q = pdv.qryprocesso;
+    const QString atual = Condicao(QStringLiteral("NRO_ATUAL"), serie);
+    Abre_Select(q, {QStringLiteral("select count(*) from NFCE_NUMEROS_DOC"), atual});
+    const bool existe = q.campo(0).asInteger() > 0;
+    q.fecha();
+    if (existe)
+        Executa_Comando(q, {QStringLiteral("update NFCE_NUMEROS_DOC set nfce_numero = ") + Inteiro_Sql(ultimo), atual});
+    else
+        Executa_Comando(q, {QStringLiteral("insert into NFCE_NUMEROS_DOC (nfce_tipo, nfce_serie, nfce_numero)"),
+                            QStringLiteral("values ('NRO_ATUAL', %1, %2)").arg(Inteiro_Sql(serie), Inteiro_Sql(ultimo))});
+
+    Executa_Comando(q, {QStringLiteral("delete from NFCE_NUMEROS_DOC"), Condicao(QStringLiteral("REPOR"), serie)});
+    QList<qint64> gravados;
+    for (const QString& linha : linhas) {
+        bool ok = false;
+        const qint64 numero = Apenas_Digitos(linha).toLongLong(&ok);
+        if (!ok || numero <= 0 || gravados.contains(numero))
+            continue;
+        gravados << numero;
+        Executa_Comando(q, {QStringLiteral("insert into NFCE_NUMEROS_DOC (nfce_tipo, nfce_serie, nfce_numero)"),
+                            QStringLiteral("values ('REPOR', %1, %2)").arg(Inteiro_Sql(serie), Inteiro_Sql(numero))});
+    }
 }

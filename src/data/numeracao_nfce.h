@@ -6,7 +6,9 @@
 // Numbers are taken in a short transaction of their own, incremented in the
 // database and committed at once: the caller's pending work stays pending, and
 // two tills on one database never receive the same number.
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class TdtmPDV;
 
@@ -19,3 +21,13 @@ qint64 Busca_Nros_Nfce(TdtmPDV& pdv, const QString& qual);
 // Hands back a number taken and not used: adds the row ("REPOR", serie,
 // numero) unless it exists, and commits it. Returns 0.
 qint64 Repor_Nros_Nfce(TdtmPDV& pdv, qint64 serie, qint64 numero);
+
+// The numbers handed back ("REPOR") of a series, in ascending order.
+QList<qint64> Numeros_Repor_Nfce(TdtmPDV& pdv, qint64 serie);
+
+// What the configuration window saves, in the module's long transaction (the
+// caller commits): the ("NRO_ATUAL", serie) row gets `ultimo` (created when
+// missing, so the numbering goes on from there instead of restarting at 1),
+// and the "REPOR" rows of the series become the numbers of `linhas`: the
+// digits of each line, when they form a number greater than 0, each once.
+void Grava_Numeros_Nfce(TdtmPDV& pdv, qint64 serie, qint64 ultimo, const QStringList& linhas);

@@ -106,6 +106,17 @@ TEST(ArquivoIni, DeletingKeysAndSections)
               "Desconhecida=mant\xe9m ; isto tamb\xe9m\r\n\r\n");
 }
 
+TEST(ArquivoIni, EmptyingASectionKeepsItsHeaderAndTheOtherSections)
+{
+    QTemporaryDir tmp;
+    const QString caminho = tmp.filePath("e.ini");
+    escreve(caminho, "[Geral]\r\nA=1\r\n[cabecalho]\r\nLIN000=X\r\n; nota\r\n\r\n[ECF]\r\nB=2\r\n");
+    ArquivoIni ini(caminho);
+    ini.esvaziaSecao("CABECALHO");
+    ASSERT_TRUE(ini.salva());
+    EXPECT_EQ(le(caminho), "[Geral]\r\nA=1\r\n[cabecalho]\r\n[ECF]\r\nB=2\r\n");
+}
+
 TEST(ArquivoIni, AMissingFileAndFolderAreCreatedOnSave)
 {
     QTemporaryDir tmp;

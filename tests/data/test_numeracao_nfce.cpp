@@ -98,3 +98,22 @@ TEST_F(NumeracaoNfceTest, EquipmentRegisterFindsOrAddsByModel)
               (QStringList{"1 7 2 nfce-serie-002 nfce", "2 7 5 cnf-serie-005 ecfnaofiscal", "3 7 9 SN-1234 MP-4200"}));
     EXPECT_THROW(BuscaNroEquipamento(*pdv, "loja", "", "", "outro", "X"), EConvertError);
 }
+
+TEST_F(NumeracaoNfceTest, SavedReuseListKeepsPositiveNumbersAndSetsTheLastNumber)
+{
+    pdv->INSERTFILE("NFCE_NUMEROS_DOC", {"nfce_tipo", "NRO_ATUAL", "nfce_serie", "1", "nfce_numero", "100"});
+    pdv->INSERTFILE("NFCE_NUMEROS_DOC", {"nfce_tipo", "REPOR", "nfce_serie", "1", "nfce_numero", "50"});
+    pdv->INSERTFILE("NFCE_NUMEROS_DOC", {"nfce_tipo", "REPOR", "nfce_serie", "2", "nfce_numero", "7"});
+    Grava_Numeros_Nfce(*pdv, 1, 120, {"118", "119", "0", "abc", "118"});
+    // A series with no current-number row gets one holding the typed number.
+    Grava_Numeros_Nfce(*pdv, 3, 40, {});
+    ASSERT_TRUE(pdv->dtmPdvCommit());
+
+    EXPECT_EQ(Numeros_Repor_Nfce(*pdv, 1), (QList<qint64>{118, 119}));
+    EXPECT_EQ(Numeros_Repor_Nfce(*pdv, 2), QList<qint64>{7});
+    EXPECT_EQ(linhas("select nfce_serie || '=' || nfce_numero from NFCE_NUMEROS_DOC where nfce_tipo = 'NRO_ATUAL' "
+                     "order by nfce_serie"),
+              (QStringList{"1=120", "3=40"}));
+    defineSerie("nfce_edtSerieNfce", 3);
+    EXPECT_EQ(Busca_Nros_Nfce(*pdv, "numero_nfce"), 41);
+}
