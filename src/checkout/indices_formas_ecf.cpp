@@ -20,16 +20,6 @@ QString Indice_Do_Nome(const QStringList& entradas, const QString& nome)
 
 }  // namespace
 
-bool Tef_Habilitado_No_Pdv(int ecfTefCb)
-{
-    switch (ecfTefCb) {
-    case 1: case 2: case 3: case 5: case 6: case 7: case 8:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString Mensagem_Forma_Sem_Indice(const QString& nomeForma)
 {
     return QStringLiteral("A forma de pagamento: ") + nomeForma +

@@ -5,6 +5,7 @@
 // which card services the till offers. Pure: the caller reads the device's
 // list (Info_Impressora("formaspagamento")) and shows the messages.
 #include "checkout/formas_pagamento.h"
+#include "data/formas_pagamento_pdv.h"  // Tef_Habilitado_No_Pdv
 
 #include <QString>
 #include <QStringList>
@@ -19,9 +20,6 @@ struct IndicesFormasEcf {
     // Item entry stays locked while a form has no index.
     bool liberaEntrada() const { return semIndice.isEmpty(); }
 };
-
-// True when ecfTefCb + the till's number turns card payment on at the till.
-bool Tef_Habilitado_No_Pdv(int ecfTefCb);
 
 // The message for a form the device's table does not hold (caption "Mensagem").
 QString Mensagem_Forma_Sem_Indice(const QString& nomeForma);
