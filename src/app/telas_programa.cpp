@@ -2,13 +2,30 @@
 
 #include "data/modulos.h"
 #include "checkout/tmov_pdv.h"
+#include "fiscal/componente_ecf.h"
 #include "fiscal/tcad_caixa_abertura_fechamento.h"
+#include "fiscal/tlib_acbr_ecf.h"
 #include "fiscal/tmrg_opcoes_fiscais.h"
+#include "util/tger_configura_geral.h"
 #include "util/tger_uteis.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QStatusBar>
+
+QWidget* TelasPrograma::CriaConfiguraGeral()
+{
+    if (!dtmPDV)
+        return TelasPrincipal::CriaConfiguraGeral();
+    ServicosConfiguraGeral servicos;
+    servicos.modelosEcf = Nomes_Modelos_Ecf();
+    // The serial ports among the device layer's ports; the window adds the fixed names.
+    for (const QString& porta : libAcbrEcf().portas())
+        if (porta.startsWith(QLatin1String("/dev/tty")))
+            servicos.portasSeriais << porta;
+    // The checkout scale is not part of this build: lePesoBalanca stays empty.
+    return new Tger_configura_geral(dtmPDV, servicos);
+}
 
 QWidget* TelasPrograma::CriaCaixaAberturaFechamento()
 {

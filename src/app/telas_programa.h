@@ -1,7 +1,8 @@
 #pragma once
-// The screens this build has, for the main window: the till, the cash
-// opening and closing, the fiscal options, and the data import run by the idle timer with its progress on the
-// status bar. Screens of later work keep the "não disponível" answers.
+// The screens this build has, for the main window: the till, the general
+// configuration, the cash opening and closing, the fiscal options, and the
+// data import run by the idle timer with its progress on the status bar.
+// Screens of later work keep the "não disponível" answers.
 #include "app/telas_principal.h"
 
 class QMainWindow;
@@ -11,6 +12,7 @@ public:
     explicit TelasPrograma(QMainWindow* principal = nullptr) : principal_(principal) {}
     void setPrincipal(QMainWindow* principal) { principal_ = principal; }
 
+    QWidget* CriaConfiguraGeral() override;
     QWidget* CriaCaixaAberturaFechamento() override;
     QWidget* CriaOpcoesFiscais() override;
     bool EntraNoPdv(const QString& numero) override;
