@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Grid columns, named as the fields of the in-memory table.
@@ -210,10 +212,10 @@ void Tger_configura_geral::cfg_PDV(const QString& modo)
         // A spooler printer's name joins the list before it is chosen.
         if (modelo == QLatin1String("NFC-e-Spooler") && !porta.isEmpty() && ecfPorta_->findText(porta) < 0)
             ecfPorta_->addItem(porta);
-        if (ecfPorta_->findText(porta) >= 0)
-            ecfPorta_->setCurrentIndex(ecfPorta_->findText(porta));
+        if (porta.isEmpty() || ecfPorta_->findText(porta) >= 0)
+            ecfPorta_->setCurrentIndex(std::max(0, ecfPorta_->findText(porta)));
         else
-            ecfPorta_->setEditText(porta);
+            ecfPorta_->setEditText(porta);  // a name typed earlier
         escolhe(ecfVelocidadePorta_, texto("ecfVelocidadePorta"));
         ecfNomePdv_->setText(texto("ecfNomePdv"));
         escolhe(ecfPrintDescricao_, texto("ecfPrintDescricao"));
@@ -285,6 +287,8 @@ void Tger_configura_geral::carregaFormas(int numeroPdv)
         Marca_Ativa(ativa, f.for_ativa);
         gridFormas_->setItem(linha, for_ativa, ativa);
     }
+    gridFormas_->resizeColumnsToContents();
+    gridFormas_->setColumnWidth(Codigo1, 12);
 }
 
 void Tger_configura_geral::leFormas()
