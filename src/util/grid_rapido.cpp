@@ -11,8 +11,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-GridRapido::GridRapido(TdtmPDV& pdv, const QString& opcao, GradeRapida* grade, QObject* parent)
-    : QObject(parent), pdv_(pdv), nomeOpcao_(opcao), grade_(grade), consulta_(pdv.ibtPDV)
+GridRapido::GridRapido(TdtmPDV& pdv, const QString& opcao, GradeRapida* grade, QObject* parent,
+                       fb::Transacao* dados)
+    : QObject(parent), pdv_(pdv), nomeOpcao_(opcao), grade_(grade), consulta_(dados ? *dados : pdv.ibtPDV)
 {
 }
 

@@ -16,7 +16,11 @@ class TdtmPDV;
 class GridRapido : public QObject {
     Q_OBJECT
 public:
-    GridRapido(TdtmPDV& pdv, const QString& opcao, GradeRapida* grade, QObject* parent = nullptr);
+    // The metadata comes from the local module; the rows from `dados` when
+    // given (a look-up over the store's or the receivables' tables), else
+    // from the local database as well.
+    GridRapido(TdtmPDV& pdv, const QString& opcao, GradeRapida* grade, QObject* parent = nullptr,
+               fb::Transacao* dados = nullptr);
 
     // Builds the statement (start condition from the option's base condition
     // and its default filters) and opens the grid. False for an unknown option.
