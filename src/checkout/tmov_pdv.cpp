@@ -279,6 +279,7 @@ void Tmov_PDV::primeiraAtivacao()
         }
     }
     venda_.pagamento().formas = Load_formas_pgto(pdv_, numero_);
+    iniciaBalanca();
     Servico_Fechamento().preparaTelas(*this);
     try {
         bandeiraNoPdv_ = merkal_.Busca_Valor_Referencia_merkal(QStringLiteral("chk_band_cartao_PDV")) == QLatin1String("SIM");
@@ -532,6 +533,8 @@ void Tmov_PDV::closeEvent(QCloseEvent* evento)
         fechando_ = true;
         primeiraAtivacao_ = true;
         timerPing->stop();
+        TimerBalanca->stop();
+        encerraBalanca();
         // The closing's screens go with the till's session.
         fechamento_.reset();
         dadosCartao_.reset();
@@ -548,6 +551,8 @@ void Tmov_PDV::reject()
         fechando_ = true;
         primeiraAtivacao_ = true;
         timerPing->stop();
+        TimerBalanca->stop();
+        encerraBalanca();
         // The closing's screens go with the till's session.
         fechamento_.reset();
         dadosCartao_.reset();

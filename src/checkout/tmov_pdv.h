@@ -112,6 +112,9 @@ private:
     void montaMenu();
     void montaTemporizadores();
     void montaPainelTefContas();
+    // The scale (tmov_pdv_balanca.cpp).
+    void iniciaBalanca();
+    void encerraBalanca();
     // The card services, when this till has card-service forms.
     void preparaTef(const QString& porta);
     void mostraImagens();
@@ -171,6 +174,9 @@ private:
     // The status line says it is connecting to the server until the first ping answers.
     bool aguardaServidor_ = false;
     double presetQuantidade_ = 0;
+    bool balancaAtiva_ = false;
+    int timeoutBalancaMs_ = 2000;
+    int intervaloBalancaMs_ = 0;
     bool tefSitef_ = false;
     bool tefDiscado_ = false;
     bool formasServicoCartao_ = false;

@@ -145,8 +145,3 @@ void Tmov_PDV::timerCloseTimer()
     close();
 }
 
-void Tmov_PDV::TimerBalancaTimer()
-{
-    Define_Rotina_Atual(QStringLiteral("Tmov_PDV.TimerBalancaTimer"));
-    // The checkout scale is not driven by this version: nothing is read.
-}
