@@ -4,7 +4,7 @@
 # Exports MERKAL_TESTE_MARIADB (host:port), MERKAL_TESTE_MARIADB_CA (the
 # certificate to trust), MERKAL_TESTE_MARIADB_USUARIO and
 # MERKAL_TESTE_MARIADB_SENHA (an account made for this run, owner of the
-# database merkal_atualizacao). Without mariadb-server the tests that need it
+# database merkal_atualizacao and of any it creates named merkal_...). Without mariadb-server the tests that need it
 # skip. parar_mariadb_teste stops the server and removes the folder.
 
 MDB_PASTA=""
@@ -61,7 +61,7 @@ iniciar_mariadb_teste() {
   if ! "$cliente" --no-defaults -uroot -S "$MDB_PASTA/mariadb.sock" -e "
       create database merkal_atualizacao character set utf8mb4;
       create user 'merkal_teste'@'127.0.0.1' identified by '$senha' require ssl;
-      grant all on merkal_atualizacao.* to 'merkal_teste'@'127.0.0.1';" >/dev/null 2>&1; then
+      grant all on \`merkal\\_%\`.* to 'merkal_teste'@'127.0.0.1';" >/dev/null 2>&1; then
     echo "test: the MariaDB test server did not start (see $MDB_PASTA/erros.log); update-service tests will be skipped" >&2
     return 0
   fi

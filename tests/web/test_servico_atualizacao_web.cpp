@@ -3,6 +3,7 @@
 #include "util/servico_atualizacao_mariadb.h"
 #include "util/servico_atualizacao_web.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -58,9 +59,13 @@ protected:
         config.arquivoCa = qEnvironmentVariable("MERKAL_TESTE_MARIADB_CA");
         servico = std::make_unique<ServicoAtualizacaoMariaDb>(config);
         ASSERT_TRUE(servico->ConectBanco()) << servico->ultimoErro().toStdString();
+        // A database of this test's own: tests run side by side.
+        config.banco = QStringLiteral("merkal_teste_%1").arg(QCoreApplication::applicationPid());
+        servico->Executa("drop database if exists " + config.banco);
+        servico->Executa("create database " + config.banco);
+        servico = std::make_unique<ServicoAtualizacaoMariaDb>(config);
+        ASSERT_TRUE(servico->ConectBanco()) << servico->ultimoErro().toStdString();
         for (const char* sql : {
-                 "drop table if exists atualiza_nfe", "drop table if exists cliente",
-                 "drop table if exists atualiza_nfe_cnpj", "drop table if exists atendimento",
                  "create table atualiza_nfe (Id int primary key, data_at date, descricao varchar(50), "
                  "memo_operacao text, memo_quem text, at_ativa int, versao_at varchar(10), release_at varchar(5))",
                  "create table cliente (Id int primary key, cnpjcpf varchar(20))",
@@ -71,6 +76,12 @@ protected:
                  "idTecnicoConclusao int, dataConclusao date, horaConclusao time, dataCadastro date, "
                  "idUsuarioCadastro int)"})
             servico->Executa(sql);
+    }
+
+    void TearDown() override
+    {
+        if (servico)
+            servico->Executa("drop database " + config.banco);
     }
 
     ConfiguracaoServicoWeb config;
