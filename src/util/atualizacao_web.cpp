@@ -12,6 +12,7 @@
 #include "data/sql_texto.h"
 #include "util/arquivo_compactado.h"
 #include "util/horario_atualizacao_web.h"
+#include "util/servico_atualizacao_mariadb.h"
 #include "util/servico_atualizacao_web.h"
 
 #include <QCoreApplication>
@@ -486,6 +487,8 @@ TfrmAtualizacaoWeb::Desfecho TfrmAtualizacaoWeb::copia_file_download(const Ordem
         QFile::remove(alvo);
         return Desfecho::FalhaSha256;
     }
+    if (!ordem.sha256.isEmpty())
+        log(QStringLiteral("- ") + ordem.arquivo + QStringLiteral(": sha256 confere"));
 
     QString arquivo = alvo;
     if (ordem.compactado()) {
@@ -585,4 +588,19 @@ void TfrmAtualizacaoWeb::InsertLogAt(qint64 id, const QString& texto, const QStr
         servico_.Abre_Atendimento(idCliente_, solicitacao, agora);
     }
     log(QStringLiteral("- ok At ") + QString::number(id));
+}
+
+void Procura_Atualizacao_Web(TdtmPDV& pdv, const QString& versao, const QString& cnpj,
+                             const std::function<void(const QString&)>& memoLog,
+                             const std::function<void(const QString&)>& progresso)
+{
+    // The window is closed most of the day: nothing is read or written then.
+    if (!eDia_que_pode_coletar_atualizacao(relogio().agora()))
+        return;
+    ServicoAtualizacaoMariaDb servico(Le_Configuracao_Servico_Web());
+    TfrmAtualizacaoWeb web(pdv, servico);
+    web.versao = versao;
+    web.memoLog = memoLog;
+    web.mostraProgresso = progresso;
+    web.Procura_atualizacao_do_emissor(cnpj);
 }

@@ -128,3 +128,10 @@ private:
     QString detalheFalha_;
     bool encerrando_ = false;  // the swap helper was started: the program ends, the cycle stops
 };
+
+// The cycle as the main window runs it: the MariaDB service of the settings
+// file in the program folder, the event lines to `memoLog` and the download
+// progress to `progresso`. Errors reach the caller.
+void Procura_Atualizacao_Web(TdtmPDV& pdv, const QString& versao, const QString& cnpj,
+                             const std::function<void(const QString&)>& memoLog,
+                             const std::function<void(const QString&)>& progresso);
