@@ -346,12 +346,14 @@ void TfrmAtualizacaoWeb::executaTroca(const Trabalho& t, const std::vector<const
             }
             if (d != Desfecho::Ok) {
                 // A digest that does not match may be a publishing slip: tried again a few times.
-                if (d == Desfecho::FalhaSha256)
+                if (d == Desfecho::FalhaSha256 || d == Desfecho::FalhaArquivo)
                     ++andamento.tentativas;
                 const bool desiste = d == Desfecho::SemSha256 || andamento.tentativas >= kMaximoTentativas;
                 gravaAndamento(t, andamento);
-                At_Bd_com_resultado_executado(t.id, t.referencia, desiste, cnpj_, QStringLiteral("23"),
-                                              ResultadoWeb::ErroSha256);
+                const bool arquivo = d == Desfecho::FalhaArquivo;
+                At_Bd_com_resultado_executado(t.id, t.referencia, desiste, cnpj_,
+                                              arquivo ? QStringLiteral("22") : QStringLiteral("23"),
+                                              arquivo ? ResultadoWeb::ErroExe : ResultadoWeb::ErroSha256);
                 return;
             }
             const QString destino = pastaPrograma + ordem->arquivo;
@@ -459,6 +461,18 @@ TfrmAtualizacaoWeb::Desfecho TfrmAtualizacaoWeb::copia_file_download(const Ordem
         log(QStringLiteral("- ") + ordem.arquivo + QStringLiteral(": sem sha256, não instalado"));
         return Desfecho::SemSha256;
     }
+    // A data file goes into the program folder ("raiz") or its subfolder of
+    // that name, but never over a program or the service's settings.
+    QString destino = pastaPrograma + (ordem.raiz() ? QString() : ordem.pasta + QLatin1Char('/')) + ordem.arquivo;
+    if (!programa) {
+        const QFileInfo atual(Caminho_Local(destino));
+        if ((atual.exists() && atual.isExecutable()) ||
+            ordem.arquivo.compare(QLatin1String(kArquivoServicoWeb), Qt::CaseInsensitive) == 0) {
+            log(QStringLiteral("- ") + ordem.arquivo + QStringLiteral(": um arquivo de dados não substitui ") + destino);
+            detalheFalha_ = QStringLiteral("ORDEM");
+            return Desfecho::Recusado;
+        }
+    }
     QDir programaDir(pastaPrograma);
     programaDir.mkpath(QStringLiteral("download"));
     programaDir.mkpath(QStringLiteral("exe_anterior"));
@@ -512,7 +526,7 @@ TfrmAtualizacaoWeb::Desfecho TfrmAtualizacaoWeb::copia_file_download(const Ordem
                 (motivo.isEmpty() ? QStringLiteral("programa não encontrado no arquivo") : motivo));
             QDir(extracao).removeRecursively();
             detalheFalha_ = QStringLiteral("WINRAR");
-            return Desfecho::FalhaDownload;
+            return Desfecho::FalhaArquivo;
         }
         QDir(extracao).removeRecursively();
     }
@@ -522,13 +536,7 @@ TfrmAtualizacaoWeb::Desfecho TfrmAtualizacaoWeb::copia_file_download(const Ordem
             *baixado = arquivo;
         return Desfecho::Ok;
     }
-    // A data file: into the program folder ("raiz") or its subfolder of that name.
-    QString destino = pastaPrograma;
-    if (!ordem.raiz()) {
-        destino += ordem.pasta + QLatin1Char('/');
-        QDir().mkpath(destino);
-    }
-    destino += ordem.arquivo;
+    QDir().mkpath(QFileInfo(destino).absolutePath());
     const QString temporario = destino + QStringLiteral(".parcial");
     QFile::remove(temporario);
     if (!QFile::copy(arquivo, temporario) || (QFile::exists(destino) && !QFile::remove(destino)) ||

@@ -83,7 +83,14 @@ public:
     QString Texto_Resultado(const QString& mensagem) const;
 
 private:
-    enum class Desfecho { Ok, FalhaDownload, FalhaSha256, SemSha256 };
+    enum class Desfecho {
+        Ok,
+        FalhaDownload,  // not fetched: tried again
+        FalhaSha256,    // fetched, digest differs: a few tries
+        SemSha256,      // a program or archive without digest: refused
+        FalhaArquivo,   // the archive did not give the program: a few tries
+        Recusado,       // a data file that would replace a program or the service settings
+    };
     struct Andamento {
         std::set<int> blocos;
         int tentativas = 0;

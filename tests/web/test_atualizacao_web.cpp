@@ -307,11 +307,20 @@ TEST_F(AtualizacaoWebTest, OrderLeavingTheProgramFolderIsRefused)
     servidor.publica("a.txt", "x");
     publica(20, bloco("<copiatxt>", {ordem("a.txt", "..", "a.txt")}));
     publica(21, bloco("<copiaexe>", {ordem("a.txt", "raiz", "../../a.txt", QString(64, '1'))}));
+    // A data file never replaces a program (it would run unverified) nor the service's settings.
+    Grava(programa + "merkal-pdv", "#!/bin/sh\n");
+    QFile::setPermissions(programa + "merkal-pdv", QFile::permissions(programa + "merkal-pdv") | QFile::ExeOwner);
+    publica(22, bloco("<copiatxt>", {ordem("a.txt", "raiz", "merkal-pdv")}));
+    publica(23, bloco("<copiatxt>", {ordem("a.txt", "raiz", "Atualizacao_Web.ini")}));
     ciclo();
     EXPECT_TRUE(servidor.pedidos().isEmpty());
     EXPECT_FALSE(QFile::exists(pasta.caminho("a.txt")));
+    EXPECT_EQ(Conteudo(programa + "merkal-pdv"), "#!/bin/sh\n");
+    EXPECT_FALSE(QFile::exists(programa + "Atualizacao_Web.ini"));
     EXPECT_EQ(situacao(20), "ORDEM-ERRO-DOWNLOAD-TXT (CAIXA1) 2024.302");
     EXPECT_EQ(situacao(21), "ORDEM-COPIA-ERRO-DOWNLOAD-EXE (CAIXA1) 2024.302");
+    EXPECT_EQ(situacao(22), "ORDEM-ERRO-DOWNLOAD-TXT (CAIXA1) 2024.302");
+    EXPECT_EQ(situacao(23), "ORDEM-ERRO-DOWNLOAD-TXT (CAIXA1) 2024.302");
 }
 
 TEST_F(AtualizacaoWebTest, ProgramSwappedByTheHelperIsVerifiedAfterTheRestart)
