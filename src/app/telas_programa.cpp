@@ -6,11 +6,13 @@
 #include "fiscal/tcad_caixa_abertura_fechamento.h"
 #include "fiscal/tlib_acbr_ecf.h"
 #include "fiscal/tmrg_opcoes_fiscais.h"
+#include "util/atualizacao_web.h"
 #include "util/tger_configura_geral.h"
 #include "util/tger_uteis.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 
 QWidget* TelasPrograma::CriaConfiguraGeral()
@@ -60,4 +62,29 @@ bool TelasPrograma::AtualizarPrecos()
     if (barra)
         barra->clearMessage();
     return ok;
+}
+
+QString TelasPrograma::ProcuraAtualizacaoWeb(const QString& versao, const QString& cnpj)
+{
+    if (!dtmPDV)
+        return TelasPrincipal::ProcuraAtualizacaoWeb(versao, cnpj);
+    QPlainTextEdit* memo = principal_ ? principal_->findChild<QPlainTextEdit*>(QStringLiteral("memoLog")) : nullptr;
+    QStatusBar* barra = principal_ ? principal_->statusBar() : nullptr;
+    Procura_Atualizacao_Web(
+        *dtmPDV, versao, cnpj,
+        [memo](const QString& linha) {
+            if (memo)
+                memo->appendPlainText(linha);
+        },
+        [barra](const QString& texto) {
+            if (barra) {
+                if (texto.isEmpty())
+                    barra->clearMessage();
+                else
+                    barra->showMessage(texto);
+                barra->repaint();
+            }
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    return {};
 }

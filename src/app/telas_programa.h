@@ -17,6 +17,8 @@ public:
     QWidget* CriaOpcoesFiscais() override;
     bool EntraNoPdv(const QString& numero) override;
     bool AtualizarPrecos() override;
+    // The web update, its events in the main window's memoLog and the download progress on the status bar.
+    QString ProcuraAtualizacaoWeb(const QString& versao, const QString& cnpj) override;
 
 private:
     QMainWindow* principal_;
