@@ -28,6 +28,7 @@ Tcon_pessoa_produto& BuscaPessoaProduto::janela(std::unique_ptr<Tcon_pessoa_prod
 
 QString BuscaPessoaProduto::mostra(Tcon_pessoa_produto& janela)
 {
+    janela.monta();
     // The window keeps a result whatever way it ends; only OK chooses it.
     return janela.exec() == QDialog::Accepted ? janela.resultado() : QStringLiteral("0");
 }

@@ -138,8 +138,10 @@ Tcon_pessoa_produto::~Tcon_pessoa_produto() = default;
 
 Tger_uteis& Tcon_pessoa_produto::uteis() { return ger_uteis ? *ger_uteis : *uteisProprio_; }
 
-void Tcon_pessoa_produto::primeiraMontagem()
+void Tcon_pessoa_produto::monta()
 {
+    if (montado_)
+        return;
     // Products come from the store, customers from the receivables.
     const bool produto = tipo_.compare(QLatin1String("produto"), Qt::CaseInsensitive) == 0;
     fb::Transacao* dados = produto ? (bancos_.merkal ? &bancos_.merkal->ibtMerkal : nullptr)
@@ -162,12 +164,13 @@ void Tcon_pessoa_produto::primeiraMontagem()
 
     colunaChave_ = gridRapido_->opcao().campoLigcao;
     visao_ = QStringLiteral("GRADE");
+    montado_ = true;
 }
 
 void Tcon_pessoa_produto::ativa()
 {
     if (primeiraAtivacao_)
-        primeiraMontagem();
+        monta();
     primeiraAtivacao_ = false;
     resultado_ = QStringLiteral("0");
     novoCliente_ = QStringLiteral("0");
@@ -195,6 +198,15 @@ void Tcon_pessoa_produto::done(int resultado)
 {
     resultado_ = novoCliente_.toLongLong() < 1 ? QStringLiteral("0") + grid->chaveAtual() : novoCliente_;
     QDialog::done(resultado);
+}
+
+void Tcon_pessoa_produto::keyPressEvent(QKeyEvent* evento)
+{
+    if (evento->key() == Qt::Key_F10) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 bool Tcon_pessoa_produto::eventFilter(QObject* objeto, QEvent* evento)

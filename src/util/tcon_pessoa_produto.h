@@ -39,6 +39,9 @@ public:
                         QWidget* parent = nullptr);
     ~Tcon_pessoa_produto() override;
 
+    // Builds the grid, its search box and side panel once (database errors
+    // reach the caller: done before showing, never inside a show event).
+    void monta();
     // Runs on every showing: builds the window the first time, then resets
     // the outcome and puts the focus in the search box.
     void ativa();
@@ -69,10 +72,10 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    void primeiraMontagem();
     void mostraPagina();
     void pesquisa(const QString& texto);
     void navega(int passo);
@@ -82,6 +85,7 @@ private:
     QString opcao_;
     QString tipo_;
     bool primeiraAtivacao_ = true;
+    bool montado_ = false;
     bool focaPesquisa_ = true;
     QString resultado_ = QStringLiteral("0");
     QString visao_ = QStringLiteral("GRADE");
