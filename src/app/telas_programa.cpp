@@ -1,5 +1,7 @@
 #include "app/telas_programa.h"
 
+#include "checkout/balanca_checkout.h"
+
 #include "data/modulos.h"
 #include "checkout/tmov_pdv.h"
 #include "fiscal/componente_ecf.h"
@@ -25,7 +27,16 @@ QWidget* TelasPrograma::CriaConfiguraGeral()
     for (const QString& porta : libAcbrEcf().portas())
         if (porta.startsWith(QLatin1String("/dev/tty")))
             servicos.portasSeriais << porta;
-    // The checkout scale is not part of this build: lePesoBalanca stays empty.
+    // "Testar leitura da balança": one reading of the checkout scale with the values on the screen.
+    servicos.lePesoBalanca = [](const ParametrosBalanca& p) -> std::optional<QString> {
+        TGer_balanca_checkout& balanca = Balanca_Checkout();
+        if (!balanca.AtivaBalcanca(p.modelo, p.handShaking, p.paridade, p.stopBits, p.dataBits, p.baudRate, p.porta,
+                                   p.layout))
+            return QStringLiteral("0 (") + balanca.ultimoErro() + QLatin1Char(')');
+        const double peso = balanca.Ler_Peso_Balcanca(p.timeout > 0 ? p.timeout : 2000);
+        balanca.DesativaBalcanca();
+        return QString::number(peso, 'g', 10).replace(QLatin1Char('.'), QLatin1Char(','));
+    };
     return new Tger_configura_geral(dtmPDV, servicos);
 }
 

@@ -304,8 +304,6 @@ void Tmov_PDV::primeiraAtivacao()
     for (QAction* acao : PopupMenu1->actions())
         if (acao->text() == QLatin1String("TEF Receber conta com Cartão"))
             acao->setEnabled(formasServicoCartao_);
-    if (logico(QStringLiteral("edtBal_Checkout_atv")))
-        naoDisponivel(QStringLiteral("Balança do checkout"));
     say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
 
     zeraComponentes();

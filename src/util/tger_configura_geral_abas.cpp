@@ -241,7 +241,8 @@ QWidget* Tger_configura_geral::criaAbaBalanca()
           QStringLiteral("cmbBalanca"));
     combo(c, f, "cmbPortaSerial", QStringLiteral("Porta serial:"), portas, &balanca_, QStringLiteral("cmbPortaSerial"));
     combo(c, f, "cmbBaudRate", QStringLiteral("Baud rate:"),
-          {"110", "300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "38400", "56000", "57600"},
+          {"110", "300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "38400", "56000", "57600",
+           "115200"},
           &balanca_, QStringLiteral("cmbBaudRate"));
     combo(c, f, "cmbDataBits", QStringLiteral("Data bits:"), {"5", "6", "7", "8"}, &balanca_,
           QStringLiteral("cmbDataBits"));
