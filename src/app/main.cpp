@@ -29,6 +29,7 @@
 #include "app/telas_programa.h"
 #include "app/tfrm_principal.h"
 #include "data/criacao_banco.h"
+#include "util/busca_pessoa_produto.h"
 #include "util/dialogos_qt.h"
 #include "util/erros_de_sistema.h"
 
@@ -104,6 +105,9 @@ int Programa(int argc, char** argv, const QString& captura, const std::vector<Pa
     // The fiscal options window reaches the till, the notes and the store through these.
     ServicosOpcoesFiscaisPrograma servicosFiscais;
     Instala_Servicos_Opcoes_Fiscais(&servicosFiscais);
+    // The customer and product search windows, over the data modules the start brings up.
+    BuscaPessoaProduto buscaPessoaProduto;
+    Instala_Busca_Dados_Padrao(&buscaPessoaProduto);
     TfrmPrincipal* principal = nullptr;
     TelasPrograma telas;
     const InicioPrograma inicio = Inicia_Programa([&] {
@@ -134,6 +138,9 @@ int Programa(int argc, char** argv, const QString& captura, const std::vector<Pa
     }
     reprodutor.reset();
     delete principal;
+    // The search windows read the data modules: they go first.
+    Instala_Busca_Dados_Padrao(nullptr);
+    buscaPessoaProduto.descarta();
     Encerra_Programa();
     Instala_Servicos_Opcoes_Fiscais(nullptr);
     Instala_Servico_Fechamento(nullptr);
