@@ -16,6 +16,7 @@ class TdtmReceber;
 class VendaPdv;
 class RegistroItem;
 class PromocoesLoja;
+class ClubeCresceVendas;
 class TfrmTEFSelect;
 struct ConfigMensagens;
 
@@ -43,4 +44,5 @@ struct EstadoFechamento {
     bool entradaLiberada;
     bool& guardaFechamento;     // false while a closing runs
     bool& bloqueiaBuscaVazia;   // no product search from the payment on
+    ClubeCresceVendas* clube;   // the discount club (null when the store does not take part)
 };

@@ -31,6 +31,8 @@ public:
     RegistroItem(VendaPdv& venda, BuscaProduto& busca, TdtmPDV& pdv);
 
     OpcoesRegistro& opcoes() { return opcoes_; }
+    // The product look-up the items are registered with.
+    BuscaProduto& busca() { return busca_; }
     // Card transactions left pending, checked before a coupon opens (non-zero blocks).
     void defineTransacaoPendente(std::function<int()> verifica) { transacaoPendente_ = std::move(verifica); }
 

@@ -3,6 +3,7 @@
 #include "base/dialogos.h"
 #include "base/numeros.h"
 #include "base/rotina_atual.h"
+#include "checkout/clube_cresce_vendas.h"
 #include "checkout/conexao_loja.h"
 #include "checkout/indices_formas_ecf.h"
 #include "checkout/promocoes_loja.h"
@@ -81,6 +82,7 @@ Tmov_PDV::Tmov_PDV(int numeroPdv, TdtmPDV& pdv, TdtmMerkal& merkal, TdtmNFE* nfe
     montaTela();
     montaMenu();
     montaPainelTefContas();
+    montaBotaoClube();
     montaTemporizadores();
     naoFechaTela_ = Busca_Valor_Referencia(pdv_, QStringLiteral("edtnaoFechaTelaVd"), QStringLiteral("B")).toBool();
     permiteConsProduto_ =
@@ -204,6 +206,12 @@ void Tmov_PDV::primeiraAtivacao()
         scantech = merkal_.Configuracao_Sim(QStringLiteral("chkClubeScantech"));
     } catch (const std::exception&) {
     }
+    try {
+        clubeAtivo_ = merkal_.Configuracao_Sim(QStringLiteral("chkCresceVendas"));
+    } catch (const std::exception&) {
+        clubeAtivo_ = false;
+    }
+    btnCresceVendas->setVisible(clubeAtivo_);
     promocoes_ = std::make_unique<PromocoesLoja>(merkal_, gruposPromocao, scantech);
     busca_->definePromocoes([this](const Produto& produto, ItemVenda& item, double, bool precoPromocional) {
         // Read once per sale, as its first item is priced.
@@ -358,7 +366,8 @@ EstadoFechamento Tmov_PDV::estadoFechamento()
             dadosCartao_,      configMensagens_, modelo_,       equipamento_,
             bandeiraNoPdv_,
             atualizaValorFecha_, tefSitef_,   tefDiscado_,      formasServicoCartao_,
-            tef_.get(),        promocoes_.get(), entradaLiberada_, guardaFechamento_, bloqueiaBuscaVazia_};
+            tef_.get(),        promocoes_.get(), entradaLiberada_, guardaFechamento_, bloqueiaBuscaVazia_,
+            clube()};
 }
 
 void Tmov_PDV::mostraTotal(double total)
@@ -385,6 +394,8 @@ void Tmov_PDV::zeraComponentes()
     lblTotal->setText(QStringLiteral("0,00"));
     say_status_frente(QStringLiteral("Impressora: ") + Status_Impressora());
     timerClose->start(300000);
+    if (ClubeCresceVendas* c = clube())
+        c->ZeraCresceVendas();
     TimerAtualizaTXTTimer();
 }
 

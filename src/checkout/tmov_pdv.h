@@ -22,6 +22,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QTimer;
+class ClubeCresceVendas;
 class TdtmMerkal;
 class TdtmNFE;
 class TdtmPDV;
@@ -74,6 +75,8 @@ public:
     qint64 clienteEscolhido() const { return venda_.cliente(); }
     // Price table 1 or 2 (the second one asks first).
     void selecionaTabelaPreco(int tabela);
+    // The discount club dialog (btnCresceVendas), when the store takes part.
+    void btnCresceVendasClick();
     // Card menu: "TEF ADM - Sitef", "TEF ADM - Cielo" and the bill received
     // by card ("TEF Receber conta com Cartão", btnRecebeTef), which opens the
     // value panel; a value confirmed there sells the bill and closes it on
@@ -112,6 +115,9 @@ private:
     void montaMenu();
     void montaTemporizadores();
     void montaPainelTefContas();
+    void montaBotaoClube();
+    // The club of the sale while the store takes part ("chkCresceVendas"), or null.
+    ClubeCresceVendas* clube() const;
     // The scale (tmov_pdv_balanca.cpp).
     void iniciaBalanca();
     void encerraBalanca();
@@ -177,6 +183,7 @@ private:
     bool balancaAtiva_ = false;
     int timeoutBalancaMs_ = 2000;
     int intervaloBalancaMs_ = 0;
+    bool clubeAtivo_ = false;
     bool tefSitef_ = false;
     bool tefDiscado_ = false;
     bool formasServicoCartao_ = false;
@@ -207,6 +214,7 @@ private:
     QLabel* pnlAtalhos = nullptr;
     QPushButton* btnAjuda = nullptr;
     QPushButton* btnRecebeTef = nullptr;
+    QPushButton* btnCresceVendas = nullptr;
     QWidget* pnlTefContas = nullptr;
     QLineEdit* edtValorTef = nullptr;
     QPushButton* btnOkTef = nullptr;

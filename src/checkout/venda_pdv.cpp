@@ -56,6 +56,13 @@ void VendaPdv::postaPendente()
     editando_ = false;
 }
 
+void VendaPdv::acrescentaItem(const ItemVenda& item)
+{
+    const auto onde = editando_ && !itens_.empty() ? itens_.end() - 1 : itens_.end();
+    itens_.insert(onde, item);
+    semItens_ = false;
+}
+
 void VendaPdv::somaAoTotal(double subTotal)
 {
     total_ = Arredonda_Decimal(total_ + subTotal, 2);

@@ -55,6 +55,9 @@ public:
     // Posts the pending record: without an item number it becomes inactive.
     void postaPendente();
     bool editando() const { return editando_; }
+    // Appends an item the till registered in one go (the closing splitting
+    // an item), before the pending record when one is being edited.
+    void acrescentaItem(const ItemVenda& item);
 
     // True when the table holds a record besides the pending one.
     bool temItens() const { return itens_.size() > (editando_ ? 1u : 0u); }
