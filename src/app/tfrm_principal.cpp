@@ -453,6 +453,14 @@ QMdiSubWindow* TfrmPrincipal::CreateFormMerkal(const QString& classe, const std:
     return sub;
 }
 
+void TfrmPrincipal::setPrimeiraAtivacao(bool ativa)
+{
+    primeiraAtivacao_ = ativa;
+    // Tab walks the five menu buttons from the first one; Space opens a menu.
+    if (!ativa && botoes_[0])
+        botoes_[0]->setFocus();
+}
+
 void TfrmPrincipal::popupDoBotao(int tipo)
 {
     QToolButton* botao = botoes_[tipo - 1];

@@ -49,7 +49,8 @@ public:
 
     // The first-activation flag: while set, the timers do nothing.
     bool primeiraAtivacao() const { return primeiraAtivacao_; }
-    void setPrimeiraAtivacao(bool ativa) { primeiraAtivacao_ = ativa; }
+    // Once the first activation is over the keyboard starts on the menu bar.
+    void setPrimeiraAtivacao(bool ativa);
     // The end of the first activation: loads up to 23 wallpapers without
     // showing them, then starts the show.
     void IniciaPapelDeParede();
