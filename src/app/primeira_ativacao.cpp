@@ -40,8 +40,11 @@ void Primeira_Ativacao_Bancos(Tger_uteis* ger, TdtmMerkal* merkal, TdtmPDV* pdv)
     if (ger->Busca_Valor_Referencia(QStringLiteral("edtPermiteCons_Produto"), QStringLiteral("B")).toBool()) {
         if (Conecta_Loja(*ger, *merkal)) {
             Dialogos().Aguarde(QStringLiteral("CRIAR"), QStringLiteral("Montando consulta de produtos."));
+            // The wait box closes even when the look-up cannot be built.
+            struct FechaAguarde {
+                ~FechaAguarde() { Dialogos().Aguarde(QStringLiteral("Fechar"), QString()); }
+            } fecha;
             ger->Busca_dados_padrao(QStringLiteral("SO_MONTA_PRODUTO"));
-            Dialogos().Aguarde(QStringLiteral("Fechar"), QString());
         } else {
             Dialogos().Confirma(QString::fromUtf8(SEM_MERKAL), QString(), 3);
         }

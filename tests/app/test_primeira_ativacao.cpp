@@ -9,6 +9,7 @@
 #include "data/dtm_pdv.h"
 #include "data/script_sql.h"
 #include "support/banco_teste.h"
+#include "util/busca_dados_padrao.h"
 #include "util/tger_uteis.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,24 @@ TEST(PrimeiraAtivacao, UnreachableStoreIsToldAndTheClubNumberIsChecked)
     ASSERT_TRUE(c.merkal.dtmCommit());
     Primeira_Ativacao_Bancos(&ger, &c.merkal);
     EXPECT_EQ(c.dialogos.textos(), QStringList{"Config do Numero do PDV - Clube de desconto Não informado."});
+}
+
+// A product look-up that cannot be built (the store lacks a column of its
+// list) is reported by the caller, and its wait box does not stay open.
+TEST(PrimeiraAtivacao, ProductLookUpThatFailsLeavesNoWaitBoxOpen)
+{
+    struct Falha : ServicoBuscaDadosPadrao {
+        QString Busca(const QString&) override { throw std::runtime_error("Column unknown PRO_ATIVO"); }
+    } falha;
+    Cenario c;
+    c.configura("edt_path_BD_Merkal", "S", c.pasta.caminho("merkal.kzt"));
+    c.configura("edtPermiteCons_Produto", "B", true);
+    Instala_Busca_Dados_Padrao(&falha);
+    Tger_uteis ger(c.pdv.get(), &c.merkal);
+    EXPECT_ANY_THROW(Primeira_Ativacao_Bancos(&ger, &c.merkal));
+    Instala_Busca_Dados_Padrao(nullptr);
+    EXPECT_TRUE(c.dialogos.textos().contains("Montando consulta de produtos."));
+    EXPECT_FALSE(c.dialogos.aguardeAberto());
 }
 
 TEST(PrimeiraAtivacao, CardServiceFormsNeedNoMessage)
