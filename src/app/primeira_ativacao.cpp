@@ -2,12 +2,15 @@
 
 #include "app/tfrm_principal.h"
 #include "base/dialogos.h"
+#include "checkout/clube_cresce_vendas.h"
 #include "data/dtm_merkal.h"
 #include "data/dtm_pdv.h"
 #include "data/modulos.h"
 #include "tef/tfrm_tef_select.h"
 #include "util/erros_de_sistema.h"
 #include "util/tger_uteis.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -56,7 +59,12 @@ void Primeira_Ativacao_Bancos(Tger_uteis* ger, TdtmMerkal* merkal, TdtmPDV* pdv)
     }
     if (merkal->Configuracao_Sim(QStringLiteral("chkCresceVendas"))) {
         if (ger->Busca_Valor_Referencia(QStringLiteral("edtPdvCresceVendas"), QStringLiteral("I")).toLongLong() > 0)
-            Dialogos().Mensagem(QStringLiteral("Clube de desconto não disponível nesta versão."));
+            // The settings are read again at every request to the club's manager.
+            Instala_Clube_Cresce_Vendas(std::make_unique<ClubeCresceVendas>([merkal] {
+                if (!dtmPDV)
+                    throw std::runtime_error("banco de dados do PDV não conectado");
+                return Configuracao_Clube(*dtmPDV, *merkal);
+            }));
         else
             Dialogos().Confirma(QStringLiteral("Config do Numero do PDV - Clube de desconto Não informado."), QString(), 3);
     }

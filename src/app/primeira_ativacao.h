@@ -1,9 +1,10 @@
 #pragma once
 // The first activation of the main window, once per run, after the modules
 // exist: the enabled options, the in-program emitter check, the store
-// connection for the product look-up and for the discount club, and the start
-// of the wallpaper slide show. The card-payment forms and their pending
-// transactions answer "not available" until the card services exist.
+// connection for the product look-up and for the discount club (whose club
+// object it makes), and the start of the wallpaper slide show. The
+// card-payment forms and their pending transactions answer "not available"
+// until the card services exist.
 class TfrmPrincipal;
 class Tger_uteis;
 class TdtmMerkal;

@@ -3,6 +3,7 @@
 #include "base/dialogos.h"
 #include "base/relogio.h"
 #include "checkout/caixa_geral.h"
+#include "checkout/clube_cresce_vendas.h"
 #include "checkout/sincronizacao_vendas.h"
 #include "checkout/tmov_pdv_load_pre_venda.h"
 #include "data/config_geral.h"
@@ -67,6 +68,17 @@ bool ServicosOpcoesFiscaisPrograma::estornaCaixaGeral(qint64 numero, const QStri
 bool ServicosOpcoesFiscaisPrograma::clubeDescontoAtivo()
 {
     return Conecta_Loja() && dtmMerkal->Configuracao_Sim(QStringLiteral("chkCresceVendas"));
+}
+
+bool ServicosOpcoesFiscaisPrograma::cancelaCompraClube(const QString& cupom)
+{
+    // Made at start-up when the till has its club number.
+    ClubeCresceVendas* clube = Clube_Cresce_Vendas();
+    if (!clube) {
+        Dialogos().Confirma(QStringLiteral("Config do Numero do PDV - Clube de desconto Não informado."), QString(), 3);
+        return false;
+    }
+    return clube->cancelaCompra(cupom);
 }
 
 ResumoSincronizacao ServicosOpcoesFiscaisPrograma::sincronizaVendas(TdtmPDV& pdv, const QString& completa,

@@ -79,9 +79,13 @@ bool ClubeCresceVendas::enviar_file_txt(const QString& texto, bool espera)
         return false;
     }
     const RespostaClube& r = *envio.resposta;
-    edtCliente = r.user;
-    edtPontos = r.point;
-    edtsaldo = r.balance;
+    // An answer without the customer keeps the one the lookup gave.
+    if (r.user)
+        edtCliente = *r.user;
+    if (r.point)
+        edtPontos = *r.point;
+    if (r.balance)
+        edtsaldo = *r.balance;
     vale = r.vale;
     if (!r.sucesso()) {
         Dialogos().Mensagem(QStringLiteral("Clube de descontos:\r\n") + r.message);

@@ -96,9 +96,13 @@ std::optional<RespostaClube> Le_Resposta_Clube(const QString& caminho)
     RespostaClube r;
     r.retorno = ini.le(secao, secao);
     r.message = ini.le(secao, QStringLiteral("MESSAGE"));
-    r.user = ini.le(secao, QStringLiteral("USER"));
-    r.point = ini.le(secao, QStringLiteral("POINT"));
-    r.balance = ini.le(secao, QStringLiteral("BALANCE"));
+    auto opcional = [&](const char* chave) -> std::optional<QString> {
+        const QString nome = QString::fromLatin1(chave);
+        return ini.existeChave(secao, nome) ? std::optional<QString>(ini.le(secao, nome)) : std::nullopt;
+    };
+    r.user = opcional("USER");
+    r.point = opcional("POINT");
+    r.balance = opcional("BALANCE");
     r.vale = Numero(QStringLiteral("0") + ini.le(secao, QStringLiteral("ValeDesconto")).trimmed()).value_or(0);
     r.totalItens = ini.leInteiro(secao, QStringLiteral("totalItens"), 0);
     if (!r.sucesso())

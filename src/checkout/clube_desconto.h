@@ -28,9 +28,11 @@ struct LinhaClube {
 struct RespostaClube {
     QString retorno;   // "200": success
     QString message;
-    QString user;      // customer name
-    QString point;
-    QString balance;
+    // The customer's name, points and balance, when the answer carries them
+    // (an item consultation may leave them out).
+    std::optional<QString> user;
+    std::optional<QString> point;
+    std::optional<QString> balance;
     double vale = 0;   // "ValeDesconto"
     int totalItens = 0;
     // The usable rows in the order the club list keeps them (last section

@@ -21,6 +21,7 @@
 #include "closing/leitura_subtotal.h"
 #include "closing/lista_descontos.h"
 #include "checkout/promocoes_loja.h"
+#include "checkout/clube_cresce_vendas.h"
 #include "checkout/tmov_pdv.h"
 #include "closing/tmov_pdv_fechamento.h"
 #include "closing/tmov_pdv_ler_dados_cartao.h"
@@ -76,6 +77,34 @@ ClienteMensagem Cliente_Das_Mensagens(TdtmPDV& pdv, qint64 codigo)
     c.pes_lim_cre = numero("pes_lim_cre");
     c.pes_saldo_total = numero("pes_saldo_total");
     return c;
+}
+
+// The club's prices for the sale's items; a split-off item takes the fiscal
+// layer's next item number and is completed from its product.
+void Consulta_Clube(EstadoFechamento& estado)
+{
+    ExtensaoClube extensao;
+    extensao.proximoItem = [] { return ++libFiscal().contadorItens; };
+    BuscaProduto& busca = estado.registro.busca();
+    VendaPdv& venda = estado.venda;
+    extensao.completaDoProduto = [&busca, &venda](ItemVenda& novo) {
+        try {
+            if (const std::optional<Produto> produto = busca.Produto_Por_Codigo(novo.cod_pro))
+                busca.Completa_Item(*produto, novo, false, venda.recebimentoCartao());
+        } catch (const std::exception&) {
+            // The store out of reach: the item keeps the texts of the one it came from.
+        }
+    };
+    estado.clube->consultaDescontos(venda, extensao);
+}
+
+double Soma_Subtotais(const std::vector<ItemVenda>& itens)
+{
+    double soma = 0;
+    for (const ItemVenda& i : itens)
+        if (i.item_ativo && i.cod_item > 0 && i.cod_pro > 0)
+            soma += i.sub_tot;
+    return Arredonda_Decimal(soma, 2);
 }
 
 struct AoSair {
@@ -135,6 +164,8 @@ void FechamentoVenda::desfazPrecos(Tmov_PDV& t)
     // The Scantech discounts go; quantity promotions are settled again by
     // the next closing. The total is the items' again.
     Desfaz_Promocoes_Scantech(estado.venda.tblItens());
+    if (estado.clube)
+        Desfaz_Descontos_Clube(estado.venda.tblItens());
     estado.venda.recalculaTotal();
     t.mostraTotal(estado.venda.total());
 }
@@ -163,12 +194,21 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
         estado.venda.tblItens(),
         [promocoes](int codigo) { return promocoes ? promocoes->promocaoScantech(codigo) : PromocaoScantech{}; });
     const bool comPromocoes = quantidade.temPromocoes || scantech.temPromocoes;
+    // The club's prices, for the customer the club identified.
+    double descontoClube = 0;
+    if (estado.clube) {
+        const double antes = Soma_Subtotais(estado.venda.tblItens());
+        Consulta_Clube(estado);
+        descontoClube = std::max(0.0, Arredonda_Decimal(antes - Soma_Subtotais(estado.venda.tblItens()), 2));
+    }
     // A device that printed the items at their registered prices (fiscal
     // printer, non-fiscal printer on a port) gives the promotions' discount
     // at its close; the NFC-e and the spooler print the discounted items.
     const bool descontoNoDispositivo = !libFiscal().nfce && !libFiscal().spooler;
     const double descontoPromocoes =
-        descontoNoDispositivo ? Lista_Descontos_Tela(quantidade, scantech, 0).totalDescontos : 0;
+        descontoNoDispositivo
+            ? Arredonda_Decimal(Lista_Descontos_Tela(quantidade, scantech, 0).totalDescontos + descontoClube, 2)
+            : 0;
 
     double federal = 0, estadual = 0, subtotais = 0;
     for (const ItemVenda& i : estado.venda.tblItens()) {
@@ -210,6 +250,27 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
         if (venda.cliente() > 0) {
             pagamento.cliente.codigo = venda.cliente();
             tela(t).Selecionacliente(venda.cliente(), false, false);
+        }
+    }
+
+    // The club: no discount of an earlier try, its customer on the payment
+    // screen and the voucher it offers.
+    if (estado.clube) {
+        ClubeCresceVendas& clube = *estado.clube;
+        pagamento.descontoValor = 0;
+        pagamento.descontoPercentual = 0;
+        tela(t).Calcula_totais_desc_acres();
+        if (clube.consultado) {
+            pagamento.cliente.cpfCnpj = clube.edtCpf_cnpj;
+            pagamento.cliente.nome = clube.edtCliente;
+        }
+        if (clube.vale > 0
+            && Dialogos().Confirma(QStringLiteral("Clube de Descontos\r\n\r\nDeseja utilizar o Vale Compras disponivel: ")
+                                       + Formata_Numero(QStringLiteral("#0.00"), clube.vale),
+                                   QStringLiteral("Pergunta"), 12)) {
+            pagamento.descontoValor = clube.vale;
+            tela(t).Calcula_totais_desc_acres();
+            clube.valeUsado = true;
         }
     }
 
@@ -402,6 +463,18 @@ void FechamentoVenda::chama_Tela_Fechamento(Tmov_PDV& t, const QString& modo, in
         Sincroniza_Pendentes(estado.pdv, estado.merkal, estado.receber, estado.nfe, status, QStringLiteral("NAO"),
                              [&t](const QString& texto) { t.say_status_frente(texto); });
     };
+    // The club's final report, once the sale is in the store.
+    if (estado.clube) {
+        gravador.etapas().exportaClube = [&](const QString& pagamentos) {
+            DadosFinalClube final;
+            final.textoPagamentos = pagamentos;
+            final.numeroPdv = Info_Impressora(QStringLiteral("nroecf"));
+            final.coupon = resultado;
+            final.quando = relogio().agora();
+            final.total = gravacao.total;
+            estado.clube->enviaFinal(final, contexto.itens);
+        };
+    }
     // The coupon is already closed on the device: a sale that did not reach the
     // local database is tried again while the operator asks for it; given up,
     // its journal records it at the next closing or start.

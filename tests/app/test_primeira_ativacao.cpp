@@ -4,6 +4,7 @@
 #include "base/caminhos.h"
 #include "base/dialogos.h"
 #include "base/relogio.h"
+#include "checkout/clube_cresce_vendas.h"
 #include "data/config_geral.h"
 #include "data/dtm_merkal.h"
 #include "data/dtm_pdv.h"
@@ -70,6 +71,15 @@ TEST(PrimeiraAtivacao, UnreachableStoreIsToldAndTheClubNumberIsChecked)
     ASSERT_TRUE(c.merkal.dtmCommit());
     Primeira_Ativacao_Bancos(&ger, &c.merkal);
     EXPECT_EQ(c.dialogos.textos(), QStringList{"Config do Numero do PDV - Clube de desconto Não informado."});
+    EXPECT_EQ(Clube_Cresce_Vendas(), nullptr);
+
+    // With its number the till's club is made, silently.
+    c.dialogos.limpa();
+    c.configura("edtPdvCresceVendas", "I", 7);
+    Primeira_Ativacao_Bancos(&ger, &c.merkal);
+    EXPECT_TRUE(c.dialogos.textos().isEmpty()) << c.dialogos.textos().join('|').toStdString();
+    EXPECT_NE(Clube_Cresce_Vendas(), nullptr);
+    Instala_Clube_Cresce_Vendas(nullptr);
 }
 
 // A product look-up that cannot be built (the store lacks a column of its

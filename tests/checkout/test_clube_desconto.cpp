@@ -158,6 +158,7 @@ TEST(ClubeDesconto, RespostaSoLidaCompletaELinhasSemPrecoIgnoradas)
     Escreve(pasta.caminho("r.txt"), retorno + "1\r\n" + item(1, "A", "8.5", "3"));
     const RespostaClube r = *Le_Resposta_Clube(pasta.caminho("r.txt"));
     EXPECT_EQ(r.user, "ANA");
+    EXPECT_FALSE(r.point.has_value());
     EXPECT_DOUBLE_EQ(r.vale, 2.5);
     EXPECT_DOUBLE_EQ(r.linhas.at(0).unit_value, 8.5);
 }
@@ -272,6 +273,7 @@ TEST_F(ClubeSimuladoTest, ConsultaDescontosRelatorioFinalECancelamento)
     EXPECT_DOUBLE_EQ(venda.tblItens()[0].sub_tot, 24);
     EXPECT_DOUBLE_EQ(venda.tblItens()[2].qtd_ven, 2);
     EXPECT_DOUBLE_EQ(clube.vale, 0);  // the item consultation offered none
+    EXPECT_EQ(clube.edtCliente, "MARIA");  // kept: that answer names no customer
     EXPECT_TRUE(log().contains("pedido file_req7.txt")) << log().toStdString();
     EXPECT_TRUE(log().contains("product_name=PRODUTO 1\ncode=789\nunit_type=\nunit_value=10\nquantity=5"));
 
