@@ -5,13 +5,18 @@
 #include "base/relogio.h"
 #include "checkout/clube_cresce_vendas.h"
 #include "checkout/clube_desconto.h"
+#include "checkout/tmov_pdv_cresce_vendas.h"
 #include "checkout/troca_clube.h"
 #include "checkout/venda_pdv.h"
 #include "support/banco_teste.h"
+#include "../util/aplicacao_qt.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -368,6 +373,40 @@ TEST_F(ClubeSimuladoTest, RelatorioFinalPendenteEntregueUmaVez)
         EXPECT_TRUE(semPendentes()) << c.nome;
         para();
     }
+}
+
+// The dialog: Confirma looks the customer up first, and a second press
+// closes whatever the lookup answered; typing the document again asks for a
+// new lookup; F10 leaves.
+TEST_F(ClubeSimuladoTest, DialogoConfirmaDepoisDaConsulta)
+{
+    garanteAplicacao();
+    clube.esperas() = {3, 3, 10};  // no manager running
+    TMov_pdv_cresce_Vendas dialogo(clube, nullptr);
+    dialogo.show();
+    auto* documento = dialogo.findChild<QLineEdit*>("edtCpf_cnpj");
+    auto* confirma = dialogo.findChild<QPushButton*>("btnConfirma");
+    auto digita = [](QWidget* alvo, const QString& texto) {
+        for (QChar c : texto) {
+            QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(alvo, &k);
+        }
+    };
+    digita(documento, "12345678909");
+    confirma->click();
+    EXPECT_TRUE(dialogo.isVisible());
+    EXPECT_TRUE(dialogos.textos().contains("Gerenciador Cresce Vendas não responde"));
+    EXPECT_EQ(clube.edtCpf_cnpj, "12345678909");
+    digita(documento, "0");
+    EXPECT_FALSE(clube.consultado);
+    confirma->click();
+    confirma->click();
+    EXPECT_EQ(dialogo.result(), QDialog::Accepted);
+
+    dialogo.show();
+    QKeyEvent f10(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+    QCoreApplication::sendEvent(&dialogo, &f10);
+    EXPECT_EQ(dialogo.result(), QDialog::Rejected);
 }
 
 #endif
