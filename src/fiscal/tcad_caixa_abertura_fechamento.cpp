@@ -365,17 +365,8 @@ void Tcad_caixa_abertura_fechamento::escondeCopiaDaChave()
 
 void Tcad_caixa_abertura_fechamento::navega(int passo)
 {
-    const int linhas = grade_->rowCount();
-    if (linhas == 0 || caixa_->edicao() != EdicaoCaixa::Nenhuma)
-        return;
-    int linha = grade_->currentRow();
-    if (passo == -2)
-        linha = 0;
-    else if (passo == 2)
-        linha = linhas - 1;
-    else
-        linha = qBound(0, linha + passo, linhas - 1);
-    grade_->selectRow(linha);
+    if (caixa_->edicao() == EdicaoCaixa::Nenhuma)
+        grade_->navega(passo);
 }
 
 QWidget* Abre_Caixa_Abertura_Fechamento(QWidget* pai)

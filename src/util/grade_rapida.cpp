@@ -78,3 +78,18 @@ QString GradeRapida::chaveAtual() const
     const int linha = currentRow();
     return linha >= 0 && linha < chaves_.size() ? chaves_[linha] : QString();
 }
+
+void GradeRapida::navega(int passo)
+{
+    const int linhas = rowCount();
+    if (linhas == 0)
+        return;
+    int linha = currentRow();
+    if (passo == -2)
+        linha = 0;
+    else if (passo == 2)
+        linha = linhas - 1;
+    else
+        linha = qBound(0, linha + passo, linhas - 1);
+    selectRow(linha);
+}

@@ -20,6 +20,9 @@ public:
     // Runs the query again and goes back to the row that was current.
     void ReopenGrid(fb::Consulta& consulta);
 
+    // Moves the current row: -2 the first, -1 the one before, 1 the next, 2 the last.
+    void navega(int passo);
+
     // The key (first column) of the current row, empty without one.
     QString chaveAtual() const;
 

@@ -298,17 +298,4 @@ void Tcon_pessoa_produto::pesquisa(const QString& texto)
     }
 }
 
-void Tcon_pessoa_produto::navega(int passo)
-{
-    const int linhas = grid->rowCount();
-    if (linhas == 0)
-        return;
-    int linha = grid->currentRow();
-    if (passo == -2)
-        linha = 0;
-    else if (passo == 2)
-        linha = linhas - 1;
-    else
-        linha = qBound(0, linha + passo, linhas - 1);
-    grid->selectRow(linha);
-}
+void Tcon_pessoa_produto::navega(int passo) { grid->navega(passo); }
