@@ -260,8 +260,10 @@ void TfrmAtualizacaoWeb::executaTarefa(const Trabalho& t)
         executaTroca(t, programas, andamento);
         return;
     }
-    if (!ultimo.isEmpty())
-        marcaTarefa(t, ultimo);
+    // A job left with nothing to do (one that only asks for the schema
+    // upgrade, or whose blocks all ran in earlier passes) is done: pending
+    // for ever, it would hold the upgrade back.
+    marcaTarefa(t, ultimo.isEmpty() ? Texto_Resultado(ResultadoWeb::OkScript) : ultimo);
 }
 
 bool TfrmAtualizacaoWeb::executaScript(const Trabalho& t, const BlocoTarefa& bloco, Andamento& andamento,

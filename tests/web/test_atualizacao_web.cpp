@@ -395,6 +395,17 @@ TEST_F(AtualizacaoWebTest, PostponedSwapIsAskedAgainAtTheNextCycle)
     EXPECT_EQ(perguntas, 3);
 }
 
+// A job that only asks for the schema upgrade is done at once, and the
+// upgrade runs in the same cycle.
+TEST_F(AtualizacaoWebTest, JobThatOnlyAsksForTheUpgradeIsDoneAndTheUpgradeRuns)
+{
+    publica(31, "<executar_at_create_file>");
+    ciclo();
+    EXPECT_EQ(situacao(31), "EXECUTOU-OK-SCRIPT (CAIXA1) 2024.302");
+    EXPECT_EQ(atualizacoesBanco, 1);
+    EXPECT_TRUE(coluna("select campo_valor from config_geral where campo_ref='ATUALIZA_WEB'").isEmpty());
+}
+
 TEST_F(AtualizacaoWebTest, WithoutTheServiceStoredJobsStillRun)
 {
     servico.disponivel = false;
