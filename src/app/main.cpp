@@ -13,6 +13,7 @@
 //                                       electronic-invoice sibling "Danfe_PDV.kzt", then
 //                                       upgrades both to the current schema
 //   merkal-pdv --atualiza-banco <path>  upgrades existing databases
+//   merkal-pdv --help | --version       prints the options or the version, without screens
 //
 // The database commands print the upgrade's report and end with 0 on success,
 // 1 on failure. With MERKAL_PDV_TRACO set (and under --roteiro-na-tela) every
@@ -28,6 +29,7 @@
 #include "app/servicos_opcoes_fiscais_programa.h"
 #include "app/telas_programa.h"
 #include "app/tfrm_principal.h"
+#include "app/versao_programa.h"
 #include "data/criacao_banco.h"
 #include "util/busca_pessoa_produto.h"
 #include "util/dialogos_qt.h"
@@ -61,10 +63,28 @@ int Comando_De_Banco(const QString& comando, const QString& caminho)
     }
 }
 
+const char* const USO =
+    "uso: merkal-pdv [--captura <png> | --roteiro <arquivo> | --roteiro-na-tela <arquivo> | "
+    "--cria-banco <caminho> | --atualiza-banco <caminho> | --help | --version]\n";
+
+const char* const AJUDA =
+    "Merkal PDV: frente de caixa.\n"
+    "\n"
+    "  merkal-pdv                           abre o programa (configuração, janela principal)\n"
+    "  merkal-pdv --captura <png>           abre, grava a janela principal em <png> e termina\n"
+    "  merkal-pdv --roteiro <arquivo>       abre e toca um roteiro de teclas, com as respostas do roteiro\n"
+    "  merkal-pdv --roteiro-na-tela <arquivo>\n"
+    "                                       o mesmo, com as caixas reais respondidas por teclas\n"
+    "  merkal-pdv --cria-banco <caminho>    cria o banco local e o da NFC-e ao lado, atualizados\n"
+    "  merkal-pdv --atualiza-banco <caminho> atualiza os bancos existentes\n"
+    "  merkal-pdv --help                    mostra esta ajuda\n"
+    "  merkal-pdv --version                 mostra a versão\n"
+    "\n"
+    "MERKAL_PDV_HOME: a pasta do programa (Config_PDV.ini, impressos, atualizações).\n";
+
 int Uso()
 {
-    std::fprintf(stderr, "uso: merkal-pdv [--captura <png> | --roteiro <arquivo> | --roteiro-na-tela <arquivo> | "
-                         "--cria-banco <caminho> | --atualiza-banco <caminho>]\n");
+    std::fputs(USO, stderr);
     return 2;
 }
 
@@ -155,6 +175,15 @@ int main(int argc, char** argv)
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+    // Answered before any screen or database is touched.
+    if (args.size() == 2 && args[1] == QLatin1String("--version")) {
+        std::printf("merkal-pdv %s\n", VERSAO_PROGRAMA);
+        return 0;
+    }
+    if (args.size() == 2 && args[1] == QLatin1String("--help")) {
+        std::fputs(AJUDA, stdout);
+        return 0;
+    }
     if (args.size() == 3 && (args[1] == QLatin1String("--cria-banco") || args[1] == QLatin1String("--atualiza-banco"))) {
         QCoreApplication app(argc, argv);
         return Comando_De_Banco(args[1], args[2]);

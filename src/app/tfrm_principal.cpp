@@ -9,6 +9,7 @@
 #include "app/atalhos_principal.h"
 #include "app/opcoes_menu.h"
 #include "app/telas_principal.h"
+#include "app/versao_programa.h"
 #include "base/caminhos.h"
 #include "base/dialogos.h"
 #include "base/erros.h"
@@ -227,7 +228,7 @@ void TfrmPrincipal::criaAreaInicial()
     listPapeldeparede_ = new QListWidget(pnlLogo_);
     listPapeldeparede_->setObjectName(QStringLiteral("listPapeldeparede"));
     listPapeldeparede_->hide();
-    edtVersao_ = new QLineEdit(QStringLiteral("2024.302"), pnlLogo_);
+    edtVersao_ = new QLineEdit(QString::fromLatin1(VERSAO_PROGRAMA), pnlLogo_);
     edtVersao_->setObjectName(QStringLiteral("edtVersao"));
     edtVersao_->hide();
     memoLog_ = new QPlainTextEdit(pnlLogo_);
