@@ -24,6 +24,7 @@
 //   atraso=<ms>                 before the answer
 // Lines of one operation are used in turn; the last one repeats. "#" starts a
 // comment; a line that cannot be read stops the program with its number.
+#include "../comum/arquivos_simulador.h"
 #include "base/cp1252.h"
 
 #include <QCoreApplication>
@@ -129,36 +130,6 @@ private:
     QMap<QString, QList<Resposta>> respostas_;
     QMap<QString, int> usadas_;
 };
-
-void Dorme(int ms)
-{
-    if (ms > 0)
-        QThread::msleep(static_cast<unsigned long>(ms));
-}
-
-void Grava(const QString& caminho, const QByteArray& bytes)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write " + caminho.toStdString());
-}
-
-void Publica(const QString& caminho, const QByteArray& bytes)
-{
-    const QString temporario = caminho + QStringLiteral(".tmp");
-    Grava(temporario, bytes);
-    if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(caminho).constData()) != 0)
-        throw std::runtime_error("cannot rename to " + caminho.toStdString());
-}
-
-void Registra(const QString& log, const QString& texto)
-{
-    QFile f(log);
-    if (!f.open(QIODevice::Append))
-        return;
-    f.write(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz ")).toUtf8() +
-            texto.toUtf8() + "\n");
-}
 
 // The request's "QUAL_OPERACAO" in lower case.
 QString Operacao(const QString& pedido)

@@ -14,6 +14,7 @@
 // it is stopped. A crash of the scenario ends it with exit code 3.
 #include "cenario_gerenciador.h"
 
+#include "../comum/arquivos_simulador.h"
 #include "base/cp1252.h"
 
 #include <QCoreApplication>
@@ -44,37 +45,10 @@ constexpr int CODIGO_QUEDA = 3;
 // How long a stale response waits for the till to throw it away.
 constexpr int ESPERA_ANTIGA_MS = 10000;
 
-void Dorme(int ms)
-{
-    if (ms > 0)
-        QThread::msleep(static_cast<unsigned long>(ms));
-}
-
-void Grava(const QString& caminho, const QByteArray& bytes)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write " + caminho.toStdString());
-}
-
-// Written under "<name>.tmp", then renamed over the final name (which a
-// rename replaces at once, so a reader never sees a partial file).
+// Handed over as "<name>.tmp", then renamed over the final name.
 void Publica(const QString& pasta, const QString& nome, const QByteArray& bytes)
 {
-    const QString temporario = pasta + QLatin1Char('/') + nome + QStringLiteral(".tmp");
-    const QString destino = pasta + QLatin1Char('/') + nome;
-    Grava(temporario, bytes);
-    if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino).constData()) != 0)
-        throw std::runtime_error("cannot rename to " + destino.toStdString());
-}
-
-void Registra(const QString& log, const QString& texto)
-{
-    QFile f(log);
-    if (!f.open(QIODevice::Append))
-        return;
-    f.write(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz ")).toUtf8() +
-            texto.toUtf8() + "\n");
+    Publica(pasta + QLatin1Char('/') + nome, bytes);
 }
 
 // The request file in REQ: "INTPOS.001" in any case, never a temporary name.
