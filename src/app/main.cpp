@@ -30,12 +30,15 @@
 #include "app/telas_programa.h"
 #include "app/tfrm_principal.h"
 #include "app/versao_programa.h"
+#include "base/caminhos.h"
 #include "data/criacao_banco.h"
 #include "util/busca_pessoa_produto.h"
 #include "util/dialogos_qt.h"
 #include "util/erros_de_sistema.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <QtGlobal>
 #include <QTimer>
@@ -55,6 +58,11 @@ int Relata(const ResultadoUpgrade& r)
 int Comando_De_Banco(const QString& comando, const QString& caminho)
 {
     try {
+        // A new local database may go in a folder not made yet ("BD/PDV.KZT"
+        // in a new program folder).
+        const QString local = Conexao_Firebird(caminho);
+        if (comando == QLatin1String("--cria-banco") && local.startsWith(QLatin1Char('/')))
+            QDir().mkpath(QFileInfo(local).path());
         return Relata(comando == QLatin1String("--cria-banco") ? Cria_E_Atualiza_Bancos(caminho)
                                                                : Atualiza_Bancos(caminho));
     } catch (const std::exception& e) {
@@ -80,7 +88,19 @@ const char* const AJUDA =
     "  merkal-pdv --help                    mostra esta ajuda\n"
     "  merkal-pdv --version                 mostra a versão\n"
     "\n"
-    "MERKAL_PDV_HOME: a pasta do programa (Config_PDV.ini, impressos, atualizações).\n";
+    "MERKAL_PDV_HOME: a pasta do programa (Config_PDV.ini, bancos, impressos, atualizações);\n"
+    "  sem ela, a de um programa instalado é /var/lib/merkal-pdv.\n"
+    "MERKAL_PDV_TELA_CHEIA: a janela principal ocupa a tela inteira (sessão de quiosque).\n";
+
+// The first start of a till makes its program folder; one that cannot be
+// made ends the program before any screen, saying why.
+bool Pasta_Programa_Pronta()
+{
+    const QString erro = Garante_Pasta_Programa();
+    if (!erro.isEmpty())
+        std::fprintf(stderr, "merkal-pdv: %s\n", erro.toUtf8().constData());
+    return erro.isEmpty();
+}
 
 int Uso()
 {
@@ -184,6 +204,8 @@ int main(int argc, char** argv)
         std::fputs(AJUDA, stdout);
         return 0;
     }
+    if (!Pasta_Programa_Pronta())
+        return 1;
     if (args.size() == 3 && (args[1] == QLatin1String("--cria-banco") || args[1] == QLatin1String("--atualiza-banco"))) {
         QCoreApplication app(argc, argv);
         return Comando_De_Banco(args[1], args[2]);

@@ -148,7 +148,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
     // whole screen.
     if (const QScreen* tela = screen())
         setGeometry(tela->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
+    // A kiosk session asks for the whole screen, without the window's frame.
+    setWindowState(qEnvironmentVariableIsSet("MERKAL_PDV_TELA_CHEIA") ? Qt::WindowFullScreen : Qt::WindowMaximized);
 }
 
 TfrmPrincipal::~TfrmPrincipal()

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -71,14 +72,65 @@ bool ehCaminhoDeDrive(const QString& c)
 
 }  // namespace
 
+QString Pasta_Dados_Instalados(const QString& pastaExecutavel)
+{
+    const QString exe = QDir::cleanPath(pastaExecutavel);
+    if (!exe.endsWith(QLatin1String("/bin")))
+        return {};
+    const QString dados = exe.chopped(3) + QStringLiteral("share/merkal-pdv");
+    return QFileInfo(dados).isDir() ? comBarraFinal(dados) : QString();
+}
+
+QString Pasta_Dados_Instalados()
+{
+    return Pasta_Dados_Instalados(QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                               : pastaDoExecutavel());
+}
+
+QString Pasta_Programa_Padrao(const QString& pastaExecutavel)
+{
+    if (Pasta_Dados_Instalados(pastaExecutavel).isEmpty())
+        return comBarraFinal(QDir::cleanPath(pastaExecutavel));
+    // Nothing is written beside an installed executable: its files live
+    // where the package made room for them, under the same root (so a
+    // package unpacked into a scratch root finds its own folder).
+    QString prefixo = QDir::cleanPath(pastaExecutavel).chopped(4);  // without "/bin"
+    if (prefixo.endsWith(QLatin1String("/usr")))
+        prefixo.chop(4);
+    return prefixo + QStringLiteral("/var/lib/merkal-pdv/");
+}
+
 QString Pasta_Programa()
 {
     QString home = variavel("MERKAL_PDV_HOME");
     if (!home.isEmpty())
         return comBarraFinal(QDir::cleanPath(QDir(home).absolutePath()));
-    if (QCoreApplication::instance())
-        return comBarraFinal(QCoreApplication::applicationDirPath());
-    return comBarraFinal(pastaDoExecutavel());
+    return Pasta_Programa_Padrao(QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                              : pastaDoExecutavel());
+}
+
+QString Garante_Pasta_Programa()
+{
+    const QString pasta = Pasta_Programa();
+    if (QFileInfo(pasta).isDir() || QDir().mkpath(pasta))
+        return {};
+    return QStringLiteral("Não foi possível criar a pasta do programa %1 (defina MERKAL_PDV_HOME ou dê acesso à "
+                          "pasta)").arg(pasta);
+}
+
+QString Pasta_Das_Tabelas(const QString& relativo, const QString& pastaPrograma, const QString& pastaInstalada)
+{
+    const QString programa = comBarraFinal(pastaPrograma);
+    auto existe = [&](const QString& pasta) { return QFileInfo::exists(Caminho_Local(pasta + relativo)); };
+    if (existe(programa) || pastaInstalada.isEmpty())
+        return programa;
+    const QString instalada = comBarraFinal(pastaInstalada) + QStringLiteral("dados_nfe/");
+    return existe(instalada) ? instalada : programa;
+}
+
+QString Pasta_Das_Tabelas(const QString& relativo)
+{
+    return Pasta_Das_Tabelas(relativo, Pasta_Programa(), Pasta_Dados_Instalados());
 }
 
 QString Pasta_Drives()

@@ -204,7 +204,8 @@ private:
     bool criaIndice(const QString& nome, const QString& tabela, const QString& colunas);
     bool criaTabela(const TabelaNFE& t);
     void marca(const QString& tag) { resultado_.executados += tag; }
-    bool existeArquivo(const QString& nome) { return Existe_Arquivo(Pasta_Programa() + nome); }
+    // The invoice tables: the program folder's copy, else the installed one.
+    bool existeArquivo(const QString& nome) { return Existe_Arquivo(Pasta_Das_Tabelas(nome) + nome); }
     // An import runs between two marks: a generator set to 1 (committed)
     // before it starts and back to 0 once it ended, so a run that an error or
     // a crash cut short is done again, never skipped because its table or
@@ -441,7 +442,7 @@ void AtualizacaoNFE::passo12()
     if (!existia || interrompida) {
         if (interrompida)
             comando(QStringLiteral("DELETE FROM CEP"));  // what the cut import left
-        Importa_Ceps(dtm_, Pasta_Programa() + arquivo, progresso_);
+        Importa_Ceps(dtm_, Pasta_Das_Tabelas(arquivo) + arquivo, progresso_);
         pontoDeFalha("importacao CEP");
         marcaImportacao(QStringLiteral("CEP"), false);
     }
@@ -499,7 +500,7 @@ void AtualizacaoNFE::passo22()
         Dialogos().Mensagem(QStringLiteral("Alteracao NCM Imposto concluida.\r\nserá criada a lista de impostos.\r\n"
                                            "Aguarde até o processo ser concluido."));
         // Only the NCMs not yet in the table are added: running it again is safe.
-        Importa_Media_Impostos(dtm_, Pasta_Programa() + arquivo, progresso_);
+        Importa_Media_Impostos(dtm_, Pasta_Das_Tabelas(arquivo) + arquivo, progresso_);
         pontoDeFalha("importacao NCM");
         marcaImportacao(QStringLiteral("NCM"), false);
     }
@@ -579,7 +580,7 @@ void AtualizacaoNFE::passo26()
     Dialogos().Mensagem(QStringLiteral("Alteracao NCM Imposto para estados concluida.\r\nserá criada a lista de "
                                        "impostos sub dividadas por estados.\r\nAguarde até o processo ser concluido."));
     // Each state's NCM is added only when missing: running it again is safe.
-    Importa_Impostos_Estados(dtm_, Pasta_Programa(), progresso_);
+    Importa_Impostos_Estados(dtm_, Pasta_Das_Tabelas(QLatin1String(ARQUIVO_IMPOSTOS_RS)), progresso_);
     pontoDeFalha("importacao NCM por estado");
     marcaImportacao(QStringLiteral("NCM_UF"), false);
     marca(QStringLiteral("NCM Imp por estado., "));
@@ -619,7 +620,7 @@ void AtualizacaoNFE::passo31()
     if (carregada)
         return;
     Dialogos().Mensagem(QStringLiteral("Alteracao NCM 2017\r\nAguarde até o processo ser concluido."));
-    Importa_Ncm_2017(dtm_, Pasta_Programa() + arquivo, progresso_);
+    Importa_Ncm_2017(dtm_, Pasta_Das_Tabelas(arquivo) + arquivo, progresso_);
     marca(QStringLiteral("NCM 2017., "));
 }
 

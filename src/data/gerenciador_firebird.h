@@ -6,12 +6,9 @@
 // to 127.0.0.1 and a look at /proc). To stop and start, the controller runs,
 // when the program is not root, its commands through "sudo -n" (never asks for
 // a password; fails at once without the rule). The cashier's account needs a
-// sudoers rule for exactly the commands of the chosen way, e.g. for the init
-// script (/etc/sudoers.d/merkal-firebird, user "caixa"):
-//   caixa ALL=(root) NOPASSWD: /etc/init.d/firebird3.0 start, /etc/init.d/firebird3.0 stop
-// with systemd:
-//   caixa ALL=(root) NOPASSWD: /usr/bin/systemctl start firebird3.0, /usr/bin/systemctl stop firebird3.0
-// with fbguard only:
+// sudoers rule for exactly the commands of the chosen way. The package ships
+// the rules for systemd and the init script, for the group merkal-pdv, as
+// /etc/sudoers.d/merkal-pdv (pacote/sudoers). With fbguard only, a site adds:
 //   caixa ALL=(firebird) NOPASSWD: /usr/sbin/fbguard -daemon -forever -pidfile /run/firebird3.0/firebird.pid
 //   caixa ALL=(firebird) NOPASSWD: /usr/bin/pkill -x fbguard, /usr/bin/pkill -x firebird
 // Commands always run with a fixed argument list and no shell.

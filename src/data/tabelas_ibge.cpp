@@ -50,7 +50,7 @@ void TabelasIBGE::CreateFileEstadoCidade()
 {
     if (estadosCarregados())
         return;
-    const QString arquivo = Pasta_Programa() + QStringLiteral("Tabela_Cidades_IBGE.txt");
+    const QString arquivo = Pasta_Das_Tabelas(QStringLiteral("Tabela_Cidades_IBGE.txt")) + QStringLiteral("Tabela_Cidades_IBGE.txt");
     if (!Existe_Arquivo(arquivo)) {
         Dialogos().Mensagem(QStringLiteral("Tabela de cidades não localizada"));
         return;
@@ -87,7 +87,7 @@ void TabelasIBGE::CreateFilePais()
 {
     if (paisesCarregados())
         return;
-    const QString arquivo = Pasta_Programa() + QStringLiteral("tabela_de_paises.txt");
+    const QString arquivo = Pasta_Das_Tabelas(QStringLiteral("tabela_de_paises.txt")) + QStringLiteral("tabela_de_paises.txt");
     if (!Existe_Arquivo(arquivo)) {
         Dialogos().Mensagem(QStringLiteral("Tabela de paises não localizada"));
         return;

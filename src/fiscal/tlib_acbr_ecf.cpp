@@ -1,6 +1,7 @@
 #include "fiscal/tlib_acbr_ecf.h"
 
 #include "base/arquivo_ini.h"
+#include "base/caminhos.h"
 #include "fiscal/ecf_simulado.h"
 
 #include <QDir>
@@ -31,13 +32,15 @@ TlibAcbrEcf::TlibAcbrEcf()
             << "/dev/ttyUSB0" << "/dev/ttyUSB1" << "c:\\temp\\ecf.txt" << "/tmp/ecf.txt";
     portas_.removeDuplicates();
     componente_->setModelo(ModeloEcf::ecfNenhum);
-    if (QFileInfo::exists("ACBrECFMemoParams.ini")) {
-        ArquivoIni memo(QDir::current().absoluteFilePath("ACBrECFMemoParams.ini"));
+    // Read from the program folder, never from wherever the program was started.
+    const QString arquivoMemo = Caminho_Local(Pasta_Programa() + QStringLiteral("ACBrECFMemoParams.ini"));
+    if (QFileInfo::exists(arquivoMemo)) {
+        ArquivoIni memo(arquivoMemo);
         for (const QString& secao : memo.secoes())
             if (memo.le(secao, "HTML") == "1")
                 memoHtml_ = true;
     }
-    gerarRfd_ = QFileInfo(QDir::current().absoluteFilePath("RFD")).isDir();
+    gerarRfd_ = QFileInfo(Caminho_Local(Pasta_Programa() + QStringLiteral("RFD"))).isDir();
 }
 
 TlibAcbrEcf::~TlibAcbrEcf() = default;

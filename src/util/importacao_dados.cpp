@@ -310,6 +310,9 @@ private:
     QSet<QString> produtosDaCarga_;  // codes of the product rows this file wrote
 };
 
+// Readable and writable by the till's account only.
+constexpr QFileDevice::Permissions SO_DONO = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 void Grava_Relatorio_De_Erro(int linha, const QStringList& bloco, const QString& mensagem)
 {
     QFile::remove(Arquivo_Programa(ARQUIVO_ULTIMA_ATUALIZACAO));
@@ -317,7 +320,8 @@ void Grava_Relatorio_De_Erro(int linha, const QStringList& bloco, const QString&
                        QStringLiteral("comando sql em bloco")};
     linhas << bloco << QString() << mensagem;
     QFile arquivo(Arquivo_Programa(ARQUIVO_ULTIMA_ATUALIZACAO));
-    if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The block may be a line with an operator's password: the till's account only.
+    if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate, SO_DONO))
         arquivo.write(Para_Cp1252(linhas.join(CRLF) + CRLF));
 }
 
@@ -329,6 +333,8 @@ void Guarda_Arquivo_Importado()
     QFile::remove(destino);
     if (!QFile::rename(origem, destino) && Copia_Arquivo(origem, destino))
         QFile::remove(origem);
+    // The file brings the operators' passwords in the clear: the till's account only.
+    QFile::setPermissions(destino, SO_DONO);
 }
 
 bool Importa(TdtmPDV& pdv, const ProgressoImportacao& progresso)

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -102,4 +103,65 @@ TEST_F(Caminhos, FirebirdConnectionStrings)
     };
     for (const auto& c : casos)
         EXPECT_EQ(Conexao_Firebird(c.conexao), c.firebird) << c.conexao;
+}
+
+TEST_F(Caminhos, AnInstalledProgramKeepsItsFilesUnderVarLib)
+{
+    // Installed trees: <prefix>/bin with <prefix>/share/merkal-pdv beside it.
+    const QString raiz = QDir(tmp_.path()).filePath("raiz");
+    const QString opt = QDir(tmp_.path()).filePath("opt/merkal");
+    ASSERT_TRUE(QDir().mkpath(raiz + "/usr/bin") && QDir().mkpath(raiz + "/usr/share/merkal-pdv"));
+    ASSERT_TRUE(QDir().mkpath(opt + "/bin") && QDir().mkpath(opt + "/share/merkal-pdv"));
+    const QString build = QDir(tmp_.path()).filePath("build/bin");  // a "bin" without the shared data
+    ASSERT_TRUE(QDir().mkpath(build));
+    struct Caso {
+        QString executavel, pasta, dados;
+    };
+    const Caso casos[] = {
+        {raiz + "/usr/bin", raiz + "/var/lib/merkal-pdv/", raiz + "/usr/share/merkal-pdv/"},
+        {opt + "/bin/", opt + "/var/lib/merkal-pdv/", opt + "/share/merkal-pdv/"},
+        {build, build + "/", ""},
+        {home_, home_ + "/", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.executavel.toStdString());
+        EXPECT_EQ(Pasta_Programa_Padrao(c.executavel), c.pasta);
+        EXPECT_EQ(Pasta_Dados_Instalados(c.executavel), c.dados);
+    }
+}
+
+TEST_F(Caminhos, InvoiceTablesComeFromTheProgramFolderElseFromTheInstalledCopy)
+{
+    const QString instalada = QDir(tmp_.path()).filePath("share/");
+    ASSERT_TRUE(QDir().mkpath(instalada + "dados_nfe/Tabela_impostos"));
+    for (const char* nome : {"dados_nfe/cidades.sql", "dados_nfe/Tabela_impostos/TabelaIBPTaxRS14.2.a.csv",
+                             "dados_nfe/MediaImpostos.txt"}) {
+        QFile f(instalada + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QFile propria(home_ + "/mediaimpostos.TXT");  // the program folder's own copy, another case
+    ASSERT_TRUE(propria.open(QIODevice::WriteOnly));
+
+    EXPECT_EQ(Pasta_Das_Tabelas("cidades.sql", home_, instalada), instalada + "dados_nfe/");
+    EXPECT_EQ(Pasta_Das_Tabelas("Tabela_impostos\\TabelaIBPTaxRS14.2.a.csv", home_, instalada),
+              instalada + "dados_nfe/");
+    EXPECT_EQ(Pasta_Das_Tabelas("MediaImpostos.txt", home_, instalada), home_ + "/");
+    // Missing everywhere, or not installed: the program folder, where the file is reported missing.
+    EXPECT_EQ(Pasta_Das_Tabelas("Tabela_ncm_2017.TXT", home_, instalada), home_ + "/");
+    EXPECT_EQ(Pasta_Das_Tabelas("cidades.sql", home_, ""), home_ + "/");
+}
+
+TEST_F(Caminhos, TheFirstStartMakesTheProgramFolder)
+{
+    const QString nova = QDir(tmp_.path()).filePath("var/lib/merkal-pdv");
+    qputenv("MERKAL_PDV_HOME", nova.toLocal8Bit());
+    EXPECT_EQ(Garante_Pasta_Programa(), "");
+    EXPECT_TRUE(QFileInfo(nova).isDir());
+    EXPECT_EQ(Garante_Pasta_Programa(), "");  // already there
+
+    // A folder that cannot be made is said, with its path.
+    QFile arquivo(QDir(tmp_.path()).filePath("arquivo"));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    qputenv("MERKAL_PDV_HOME", (arquivo.fileName() + "/pdv").toLocal8Bit());
+    EXPECT_TRUE(Garante_Pasta_Programa().contains(arquivo.fileName() + "/pdv/"));
 }

@@ -15,6 +15,10 @@
 
 namespace {
 
+// What the group and the others may do with a file.
+constexpr QFileDevice::Permissions SO_OUTROS = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                               QFileDevice::ReadOther | QFileDevice::WriteOther;
+
 const QString MARCA_AGORA = "01/15/2024 10:00:00";  // the fake clock's start
 
 class ImportacaoDadosTest : public ::testing::Test {
@@ -113,6 +117,8 @@ TEST_F(ImportacaoDadosTest, FullImportLeavesExactlyTheRowsOfTheFile)
     EXPECT_FALSE(QFile::exists(arquivo("AtualizarDados.txt")));
     EXPECT_FALSE(QFile::exists(arquivo("Atualizacao.Txt")));
     EXPECT_EQ(linhasDe("UltimaAtualizacao.Txt"), linhas + QStringList{""});
+    // The kept file holds the passwords in the clear: the till's account only.
+    EXPECT_EQ(QFile::permissions(arquivo("UltimaAtualizacao.Txt")) & SO_OUTROS, QFileDevice::Permissions());
     EXPECT_EQ(dialogos.textos(), QStringList({"Atualização de banco de dados.", ""}));
     EXPECT_FALSE(dialogos.aguardeAberto());
     EXPECT_EQ(progresso, (std::vector<std::pair<int, int>>{{8, 8}}));
@@ -229,12 +235,14 @@ TEST_F(ImportacaoDadosTest, FailingLineLeavesTheDatabaseAsBeforeAndIsReported)
 
         const QStringList relatorio = linhasDe("UltimaAtualizacao.Txt");
         ASSERT_GE(relatorio.size(), 5);
+        EXPECT_EQ(QFile::permissions(arquivo("UltimaAtualizacao.Txt")) & SO_OUTROS, QFileDevice::Permissions());
         EXPECT_EQ(relatorio[0], QString("deu erro de atualizacao na linha: %1").arg(c.numero));
         EXPECT_EQ(relatorio[1], "comando sql em bloco");
         EXPECT_EQ(relatorio[2], " EXECUTE BLOCK AS BEGIN ");
         // A prices line runs what the block holds before it looks the product up.
-        if (!c.linha.contains("produto_so_precos"))
+        if (!c.linha.contains("produto_so_precos")) {
             EXPECT_TRUE(relatorio[3].startsWith("Insert into produto ( pro_cod,pro_nom,at_reg )"));
+        }
         EXPECT_TRUE(relatorio.join("\n").contains(c.erro)) << relatorio.join("\n").toStdString();
 
         ASSERT_EQ(dialogos.mostrados().size(), 3u);
