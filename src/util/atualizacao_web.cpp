@@ -59,6 +59,7 @@ TfrmAtualizacaoWeb::TfrmAtualizacaoWeb(TdtmPDV& pdv, ServicoAtualizacaoWeb& serv
     const QString aplicacao = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
     programa = aplicacao;
     programaTroca = QFileInfo(aplicacao).absolutePath() + QStringLiteral("/merkal-troca-programa");
+    programaDoPacote = !Pasta_Dados_Instalados().isEmpty();
     iniciaTroca = [](const QString& ajudante, const QStringList& argumentos) {
         if (QProcess::startDetached(ajudante, argumentos))
             std::exit(0);
@@ -321,6 +322,14 @@ void TfrmAtualizacaoWeb::executaTroca(const Trabalho& t, const std::vector<const
                                       Andamento& andamento)
 {
     detalheFalha_.clear();
+    if (programaDoPacote) {
+        // The new program would land in the program folder while the package's
+        // executable keeps running: refused rather than reported as done.
+        detalheFalha_ = QStringLiteral("PACOTE");
+        log(QStringLiteral("- programa instalado pelo pacote Debian: atualize os programas pelo pacote"));
+        At_Bd_com_resultado_executado(t.id, t.referencia, true, cnpj_, QStringLiteral("22"), ResultadoWeb::ErroExe);
+        return;
+    }
     const QDateTime agora = relogio().agora();
     const QString copia = QStringLiteral("-") + Formata_Data(QStringLiteral("AAAAMMDD"), agora) +
                           QLatin1Char('_') + Formata_Data(QStringLiteral("HHMMSS"), agora).left(4);

@@ -71,6 +71,10 @@ public:
     std::function<void(const QString& programa, const QStringList& argumentos)> iniciaTroca;
     QString programaTroca;  // the helper; "merkal-troca-programa" beside the program by default
     QString programa;       // the program restarted after the swap; this executable by default
+    // A program installed by the Debian package gets its programs from the
+    // package: a program swap is refused (nothing is downloaded or swapped).
+    // True when the running executable is an installed one.
+    bool programaDoPacote = false;
 
     // The whole cycle for the shop of `cnpj` (digits), when the time window is open.
     void Procura_atualizacao_do_emissor(const QString& cnpj);

@@ -96,9 +96,10 @@ protected:
         qunsetenv("MERKAL_PDV_HOME");
     }
 
-    void ciclo()
+    void ciclo(bool programaDoPacote = false)
     {
         TfrmAtualizacaoWeb web(*pdv, servico);
+        web.programaDoPacote = programaDoPacote;
         web.versao = "2024.302";
         web.nomeComputador = "CAIXA1";
         web.pastaPrograma = programa;
@@ -255,6 +256,21 @@ TEST_F(AtualizacaoWebTest, ProgramWhoseDigestDoesNotMatchIsNeverInstalled)
     EXPECT_EQ(servidor.pedidos().size(), kMaximoTentativas);
     EXPECT_EQ(servico.codigos(), QStringList(kMaximoTentativas, "23"));
     EXPECT_EQ(situacao(7), "ERRO-VERIFICACAO-SHA256 (CAIXA1) 2024.302");
+}
+
+TEST_F(AtualizacaoWebTest, APackagedProgramIsNeverSwappedByTheWebUpdate)
+{
+    const QByteArray novo = "#!/bin/sh\necho novo\n";
+    servidor.publica("merkal-pdv", novo);
+    publica(6, bloco("<copiaexe>", {ordem("merkal-pdv", "raiz", "merkal-pdv", QString::fromLatin1(QCryptographicHash::hash(novo, QCryptographicHash::Sha256).toHex()))}));
+    dialogos.responde(true);
+    ciclo(true);
+    EXPECT_TRUE(trocas.empty());
+    EXPECT_TRUE(servidor.pedidos().isEmpty());
+    EXPECT_FALSE(QFile::exists(programa + "merkal-pdv"));
+    EXPECT_EQ(servico.codigos(), QStringList({"22"}));
+    EXPECT_EQ(situacao(6), "PACOTE-COPIA-ERRO-DOWNLOAD-EXE (CAIXA1) 2024.302");
+    EXPECT_TRUE(memo.join("\n").contains("instalado pelo pacote")) << memo.join("\n").toStdString();
 }
 
 TEST_F(AtualizacaoWebTest, ProgramOrArchiveWithoutDigestIsRefusedAtOnce)
