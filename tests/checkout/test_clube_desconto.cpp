@@ -9,16 +9,15 @@
 #include "checkout/troca_clube.h"
 #include "checkout/venda_pdv.h"
 #include "support/banco_teste.h"
+#include "support/espera_teste.h"
 #include "../util/aplicacao_qt.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,9 +116,11 @@ TEST(ClubeDesconto, PrecosDoClubeDividemOItemAlemDaQuantidade)
 
         // A closing given up puts the registered prices back.
         Desfaz_Descontos_Clube(venda.tblItens());
-        for (const ItemVenda& i : venda.tblItens())
-            if (i.cod_item > 0)
+        for (const ItemVenda& i : venda.tblItens()) {
+            if (i.cod_item > 0) {
                 EXPECT_DOUBLE_EQ(i.sub_tot, i.qtd_ven * i.vlr_uni_arm_qtd) << c.nome;
+            }
+        }
     }
 }
 
@@ -190,19 +191,6 @@ TEST(ClubeDesconto, ArquivosDoPdv7)
 }
 
 #ifdef MERKAL_CLUBE
-
-// Bounded so that a broken program fails the test instead of hanging it.
-bool Espera(const std::function<bool()>& condicao, int limiteMs = 10000)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    while (!condicao()) {
-        if (relogio.elapsed() > limiteMs)
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
-}
 
 // The club of till 7 against the simulated manager, in real time with short waits.
 class ClubeSimuladoTest : public ::testing::Test {

@@ -5,12 +5,9 @@
 #include "data/dtm_pdv.h"
 #include "nfce/envio_url_nfce.h"
 #include "support/banco_teste.h"
+#include "support/servidor_https_teste.h"
 
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -21,45 +18,10 @@
 
 namespace {
 
-// A python3 HTTPS server on 127.0.0.1 with a self-signed certificate made
-// for the test; it writes down every request it answers.
-class ServidorHttpsTeste {
+// The loopback HTTPS server receiving the notes' reports at /notas/envio.
+class ServidorNotasTeste : public ServidorHttpsTeste {
 public:
-    ServidorHttpsTeste()
-    {
-        const int rc = QProcess::execute(
-            "openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                        "-keyout", arquivo("chave.pem"), "-out", certificado(), "-days", "2", "-subj",
-                        "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
-        if (rc != 0)
-            return;
-        servidor_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        servidor_.start("python3", {MERKAL_SERVIDOR_HTTPS, certificado(), arquivo("chave.pem"), arquivo("registro")});
-        while (!servidor_.canReadLine() && servidor_.waitForReadyRead(20000)) {
-        }
-        porta_ = servidor_.readLine().trimmed().toInt();
-    }
-    ~ServidorHttpsTeste()
-    {
-        servidor_.kill();
-        servidor_.waitForFinished();
-    }
-
-    bool pronto() const { return porta_ > 0; }
-    QString url() const { return QStringLiteral("https://127.0.0.1:%1/notas/envio").arg(porta_); }
-    QString certificado() const { return arquivo("certificado.pem"); }
-
-    // The requests answered so far, in order.
-    QList<QJsonObject> recebidos() const
-    {
-        QList<QJsonObject> pedidos;
-        QFile registro(arquivo("registro"));
-        if (registro.open(QIODevice::ReadOnly))
-            for (const QByteArray& linha : registro.readAll().split('\n'))
-                if (!linha.isEmpty())
-                    pedidos << QJsonDocument::fromJson(linha).object();
-        return pedidos;
-    }
+    QString url() const { return ServidorHttpsTeste::url("notas/envio"); }
     QStringList corposRecebidos() const
     {
         QStringList corpos;
@@ -76,13 +38,6 @@ public:
         ASSERT_EQ(Envia_post_url(destino, "11222333000181", "SENTINELA", 1, QDate(2024, 1, 2)),
                   DesfechoEnvioNotas::Enviado);
     }
-
-private:
-    QString arquivo(const QString& nome) const { return pasta_.filePath(nome); }
-
-    QTemporaryDir pasta_;
-    QProcess servidor_;
-    int porta_ = 0;
 };
 
 const QString kCorpoSentinela =
@@ -128,7 +83,7 @@ TEST(EnvioUrlNfce, FormBodyFieldsInOrderAndPercentEncoded)
 
 TEST(EnvioUrlNfce, PostsTheFormToATrustedHttpsServer)
 {
-    ServidorHttpsTeste servidor;
+    ServidorNotasTeste servidor;
     ASSERT_TRUE(servidor.pronto());
     const DestinoEnvioNotas destino{servidor.url(), "ab12&cd=34 ef", servidor.certificado()};
 
@@ -146,7 +101,7 @@ TEST(EnvioUrlNfce, PostsTheFormToATrustedHttpsServer)
 
 TEST(EnvioUrlNfce, NothingIsSentWithoutTokenHttpsAddressOrEmissionDate)
 {
-    ServidorHttpsTeste servidor;
+    ServidorNotasTeste servidor;
     ASSERT_TRUE(servidor.pronto());
     const QString http = QString(servidor.url()).replace("https://", "http://");
     struct Caso {
@@ -172,7 +127,7 @@ TEST(EnvioUrlNfce, NothingIsSentWithoutTokenHttpsAddressOrEmissionDate)
 
 TEST(EnvioUrlNfce, AnUntrustedCertificateGetsNoBody)
 {
-    ServidorHttpsTeste servidor;
+    ServidorNotasTeste servidor;
     ASSERT_TRUE(servidor.pronto());
     // The system CA store does not know the test's certificate.
     const DestinoEnvioNotas destino{servidor.url(), "tok", ""};
@@ -190,7 +145,7 @@ TEST(EnvioUrlNfce, AnUnreachablePortIsAFailureNotAnException)
 
 TEST(EnvioUrlNfce, SettingsGiveTheAddressAndTheTokenWithTheSystemCaStore)
 {
-    ServidorHttpsTeste servidor;
+    ServidorNotasTeste servidor;
     ASSERT_TRUE(servidor.pronto());
     PastaTeste pasta;
     TdtmPDV pdv(Cria_Banco_Fixture(pasta.caminho("pdv.kzt"), {"local.sql"}));

@@ -46,7 +46,9 @@ confere "a versão é a do programa" test "$(dpkg-deb -f "$DEB" Version)" = "$("
 dpkg-deb -e "$DEB" "$TMP/controle"
 confere "o sudoers é um arquivo de configuração" grep -qx "/etc/sudoers.d/merkal-pdv" "$TMP/controle/conffiles"
 
-# Unpacked into a scratch root and run from there.
+# Unpacked into a scratch root and run from there, started in an empty folder.
+mkdir -p "$TMP/cwd"
+cd "$TMP/cwd"
 RAIZ="$TMP/raiz"
 dpkg-deb -x "$DEB" "$RAIZ"
 PDV="$RAIZ/usr/bin/merkal-pdv"
@@ -86,7 +88,7 @@ confere "o banco foi criado na pasta de MERKAL_PDV_HOME" test -s "$TMP/outra/pas
 # closes the box.
 rm -rf "$PASTA"
 printf 'tecla Escape\nfim\n' > "$TMP/roteiro.txt"
-if (cd "$TMP" && env -u MERKAL_PDV_HOME QT_QPA_PLATFORM=offscreen MERKAL_PDV_TRACO=1 "$PDV" --roteiro "$TMP/roteiro.txt" > "$TMP/inicio.log" 2>&1); then
+if env -u MERKAL_PDV_HOME QT_QPA_PLATFORM=offscreen MERKAL_PDV_TRACO=1 "$PDV" --roteiro "$TMP/roteiro.txt" > "$TMP/inicio.log" 2>&1; then
   echo "ok: a primeira partida do programa instalado"
 else
   cat "$TMP/inicio.log" >&2
@@ -96,8 +98,7 @@ confere "a primeira partida criou a pasta do programa" test -d "$PASTA"
 confere "a primeira partida pediu a configuração" grep -q "Config_PDV.ini não encontrado" "$TMP/inicio.log"
 ls -A "$RAIZ/usr/bin" > "$TMP/bin-depois"
 confere "nada foi gravado ao lado dos executáveis" cmp -s "$TMP/bin-antes" "$TMP/bin-depois"
-confere "nada foi gravado na pasta de onde o programa foi aberto" \
-  bash -c "[ -z \"\$(ls -A '$TMP' | grep -v -x -e pacote -e conteudo -e depends -e controle -e raiz -e alvo -e outra -e roteiro.txt -e bin-antes -e bin-depois -e '.*\\.log')\" ]"
+confere "nada foi gravado na pasta de onde o programa foi aberto" test -z "$(ls -A "$TMP/cwd")"
 
 # The maintainer script, on a scratch root (DPKG_ROOT, as dpkg sets it
 # without chroot): the group and the folder on the first installation; an

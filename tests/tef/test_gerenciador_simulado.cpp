@@ -5,12 +5,11 @@
 #include "intpos_gerenciador.h"
 
 #include "support/banco_teste.h"
+#include "support/espera_teste.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -30,19 +29,6 @@ QByteArray Le(const QString& caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Bounded so that a broken program fails the test instead of hanging it.
-bool Espera(const std::function<bool()>& condicao, int limiteMs = 5000)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    while (!condicao()) {
-        if (relogio.elapsed() > limiteMs)
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
 }
 
 class GerenciadorSimuladoTest : public ::testing::Test {

@@ -4,7 +4,7 @@
 #include "base/relogio.h"
 #include "data/dtm_pdv.h"
 #include "data/script_sql.h"
-#include "servidor_web_teste.h"
+#include "support/servidor_https_teste.h"
 #include "support/banco_teste.h"
 #include "util/atualizacao_web.h"
 #include "util/servico_atualizacao_web.h"
@@ -141,7 +141,7 @@ protected:
 
     PastaTeste pasta;
     QString programa;
-    ServidorWebTeste servidor;
+    ServidorHttpsTeste servidor;
     ServicoMemoria servico;
     DialogosRoteirizados dialogos;
     RelogioFalso relogioFalso;

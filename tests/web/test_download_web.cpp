@@ -1,7 +1,7 @@
 // Downloads over HTTPS and archives: a file arrives whole or not at all.
 #include "util/arquivo_compactado.h"
 #include "util/download_web.h"
-#include "servidor_web_teste.h"
+#include "support/servidor_https_teste.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +26,7 @@ QString Fixture(const QString& nome)
 
 TEST(DownloadWeb, WholeFileOrNothingAtTheTarget)
 {
-    ServidorWebTeste servidor;
+    ServidorHttpsTeste servidor;
     ASSERT_TRUE(servidor.pronto());
     const QByteArray corpo(100000, 'x');
     const QString sha = servidor.publica("dados.txt", corpo);
@@ -68,7 +68,7 @@ TEST(DownloadWeb, WholeFileOrNothingAtTheTarget)
 
 TEST(DownloadWeb, UntrustedServerOrPlainHttpIsRefused)
 {
-    ServidorWebTeste servidor;
+    ServidorHttpsTeste servidor;
     ASSERT_TRUE(servidor.pronto());
     servidor.publica("dados.txt", "abc");
     QTemporaryDir pasta;

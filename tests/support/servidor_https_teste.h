@@ -1,16 +1,21 @@
 #pragma once
-// A loopback HTTPS server (tests/support/servidor_https_teste.py) publishing
-// the files of a folder, with a self-signed certificate made for the test.
+// A loopback HTTPS server (servidor_https_teste.py, named by the test
+// program's MERKAL_SERVIDOR_HTTPS) with a self-signed certificate made for
+// the test. Every request is written down; a GET serves the file published
+// under its name.
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 
-class ServidorWebTeste {
+class ServidorHttpsTeste {
 public:
-    ServidorWebTeste()
+    ServidorHttpsTeste()
     {
         QDir().mkpath(arquivo("publicados"));
         const int rc = QProcess::execute(
@@ -26,7 +31,7 @@ public:
         }
         porta_ = servidor_.readLine().trimmed().toInt();
     }
-    ~ServidorWebTeste()
+    ~ServidorHttpsTeste()
     {
         servidor_.kill();
         servidor_.waitForFinished();
@@ -45,15 +50,23 @@ public:
         return QString::fromLatin1(QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256).toHex());
     }
 
-    // The paths asked so far, in order.
-    QStringList pedidos() const
+    // The requests answered so far, in order (metodo, caminho, tipo, corpo).
+    QList<QJsonObject> recebidos() const
     {
-        QStringList caminhos;
+        QList<QJsonObject> pedidos;
         QFile registro(arquivo("registro"));
         if (registro.open(QIODevice::ReadOnly))
             for (const QByteArray& linha : registro.readAll().split('\n'))
                 if (!linha.isEmpty())
-                    caminhos << QJsonDocument::fromJson(linha).object()["caminho"].toString();
+                    pedidos << QJsonDocument::fromJson(linha).object();
+        return pedidos;
+    }
+    // The paths asked so far, in order.
+    QStringList pedidos() const
+    {
+        QStringList caminhos;
+        for (const QJsonObject& pedido : recebidos())
+            caminhos << pedido["caminho"].toString();
         return caminhos;
     }
 
